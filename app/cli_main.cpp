@@ -1,5 +1,5 @@
 #include "cli/CommandLine.h"
-#include "cli/Messages.h"
+#include "jobs/Messages.h"
 #include "platform/Terminal.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The show window as a 7,000-character scene is edited. Target: the LEDs play
 // the edited show within 100 ms of the edit, and the event loop never stalls
 // over 100 ms meanwhile.
-#include "board/BoardJob.h"
 #include "generator/DefaultTexts.h"
+#include "window/BurnControl.h"
 #include "window/ShowWindow.h"
 
 #include <QApplication>
@@ -24,11 +24,10 @@ QString textOfLength(int units)
 // edit changes the long scene; the time is from the edit to the new model playing.
 void firstFrame(benchmark::State &state, const std::function<void(ShowWindow &, int)> &edit)
 {
-    BoardJob board;
+    BurnControl burns([] { return QString(); });
     Show show;
     show.scenes = {{textOfLength(7000), Effect::RunLeft, 6, 51, 1}};
-    ShowWindow window(
-        show, board, [] { return QString(); }, nullptr);
+    ShowWindow window(show, burns, nullptr);
     window.show();
     QSignalSpy caughtUp(&window, &ShowWindow::caughtUp);
     if (!caughtUp.wait(10000))

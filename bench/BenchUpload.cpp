@@ -1,16 +1,17 @@
-// From 燒錄 to the sketch running on a virtual Mega 2560: the code-box run, the
-// compile and the upload, until the board has scanned its first frame. Target:
-// under 2 s on the default texts with the core already cached ("warm"). "cold"
-// compiles the core too, into a cache folder of its own. A show of 7,000
-// characters: its compile with the core cached, and its upload, whose target
-// is 1.5 times the serial floor (writing and verifying every byte at 115200
-// baud), reported beside it.
+// Burns to the tests' virtual Mega 2560, held to real time (its bootloader's
+// clock paced to the wall clock, 9 ms for each page it erases and writes), from
+// the press of 燒錄 until the board has scanned its first frame. Each burn is
+// set beside its floor: the pages written, each sent and read back at 115200
+// baud and written in 9 ms. Targets: the default text on an erased board within
+// 1.2 times the floor; a 7,000-character show within 1.05 times; the same show
+// after one character of its title changed within 2 s; the show's image within
+// 100 ms.
 #include "board/BoardJob.h"
+#include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
-#include "generator/ShowSketch.h"
-#include "generator/SketchText.h"
+#include "generator/SignShow.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -23,103 +24,113 @@
 
 namespace {
 
-// Compiles and, when port is given, uploads; false when the job failed.
-bool runJob(const QByteArray &sketch, const QString &port)
+using Clock = std::chrono::steady_clock;
+
+// Burns image to port; the pages written, or -1 when the burn failed.
+int burn(const QByteArray &image, const QString &port)
 {
     BoardJob job;
     QEventLoop loop;
-    bool ok = false;
+    int pages = -1;
     QObject::connect(&job, &BoardJob::finished, [&](const BoardResult &result) {
-        ok = result.failure == BoardFailure::None;
+        if (result.failure == BoardFailure::None)
+            pages = result.pagesWritten;
         loop.quit();
     });
-    job.start(sketch, port);
+    job.start(image, port);
     if (job.isRunning())
         loop.exec();
-    return ok;
+    return pages;
 }
 
-// A board that stops after its first frame; its port, or empty.
-QString startBoard(QProcess &board, const QTemporaryDir &dir)
+// A board, holding what held holds, that stops after its first frame; its port, or empty.
+QString startBoard(QProcess &board, const QTemporaryDir &dir, const QByteArray &held = {})
 {
-    board.start(QStringLiteral(PROBE_PATH),
-                {QStringLiteral("--board"), dir.filePath(QStringLiteral("flash.bin")),
-                 QStringLiteral("1")});
+    QStringList arguments{QStringLiteral("--board"), dir.filePath(QStringLiteral("flash.bin")),
+                          QStringLiteral("1")};
+    if (!held.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("held.bin")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(held) != held.size())
+            return {};
+        arguments << QStringLiteral("--flash-in") << file.fileName();
+    }
+    board.start(QStringLiteral(PROBE_PATH), arguments);
     board.waitForReadyRead(30000);
     return QString::fromLatin1(board.readLine()).trimmed().mid(4);
 }
 
-QByteArray longShow(int *bytes)
+double floorSeconds(int pages)
+{
+    return pages * (2.0 * 256 * 10 / 115200 + 0.009);
+}
+
+// Times make() and the burn of what it makes, until the board's first frame.
+template <typename Make>
+void timeBurn(benchmark::State &state, Make make, const QByteArray &held = {})
+{
+    QTemporaryDir dir;
+    int pages = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        QProcess board;
+        const QString port = startBoard(board, dir, held);
+        const auto start = Clock::now();
+        pages = burn(make(), port);
+        if (pages < 0 || !board.waitForFinished(60000) || board.exitCode() != 0) {
+            state.SkipWithError("the burn failed");
+            return;
+        }
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["pages"] = pages;
+    state.counters["floor_s"] = floorSeconds(pages);
+    state.counters["times_floor"] = pages > 0 ? seconds / floorSeconds(pages) : 0;
+}
+
+Show longShow(const QString &title)
 {
     Show show;
-    show.scenes = {{kDefaultText.repeated(7000 / int(kDefaultText.size()) + 1).left(7000),
-                    Effect::Pages, 154, 51, 1}};
-    const std::vector<SceneColumns> columns = sampleShow(show);
-    *bytes = showFlashBytes(show, columns);
-    return showSketchLines(show, columns).join(QString::fromLatin1(kLineEnd)).toUtf8();
+    show.scenes = {{title, Effect::Blink, 101, 51, 3},
+                   {kDefaultText.repeated(7000 / int(kDefaultText.size()) + 1).left(7000),
+                    Effect::RunLeft, 6, 51, 1}};
+    return show;
 }
 
-void showCompileWarm(benchmark::State &state)
+QByteArray longShowImage(const QString &title)
 {
-    int bytes = 0;
-    const QByteArray sketch = longShow(&bytes);
-    runJob(sketch, QString()); // fills the cache
+    const Show show = longShow(title);
+    return showImage(signShow(show, sampleShow(show)));
+}
+
+void burnDefault(benchmark::State &state)
+{
+    GlyphCanvas canvas;
+    timeBurn(state, [&] {
+        SketchData data;
+        codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
+        return showImage(signClassic(data));
+    });
+}
+
+void burnShow(benchmark::State &state)
+{
+    timeBurn(state, [] { return longShowImage(kDefaultTitle); });
+}
+
+void burnShowTitleEdited(benchmark::State &state)
+{
+    const QByteArray held = longShowImage(kDefaultTitle);
+    timeBurn(
+        state, [] { return longShowImage(QStringLiteral("歡迎光顧")); }, held);
+}
+
+void showImage7000(benchmark::State &state)
+{
+    const Show show = longShow(kDefaultTitle);
+    const SignShow sign = signShow(show, sampleShow(show));
     for (auto _ : state)
-        if (!runJob(sketch, QString()))
-            state.SkipWithError("the compile failed");
-}
-
-void showUpload(benchmark::State &state)
-{
-    int bytes = 0;
-    const QByteArray sketch = longShow(&bytes);
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        QProcess board;
-        const QString port = startBoard(board, dir);
-        const auto start = std::chrono::steady_clock::now();
-        if (!runJob(sketch, port) || !board.waitForFinished(300000) || board.exitCode() != 0) {
-            state.SkipWithError("the upload failed");
-            return;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["serial_floor_s"] = 2.0 * bytes * 10 / 115200;
-}
-
-void burnWarm(benchmark::State &state)
-{
-    GlyphCanvas canvas;
-    runJob(codeBoxRun(kDefaultTitle, kDefaultText, canvas).toUtf8(), QString()); // fills the cache
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        QProcess board;
-        const QString port = startBoard(board, dir);
-
-        const auto start = std::chrono::steady_clock::now();
-        const QByteArray sketch = codeBoxRun(kDefaultTitle, kDefaultText, canvas).toUtf8();
-        if (!runJob(sketch, port) || !board.waitForFinished(30000) || board.exitCode() != 0) {
-            state.SkipWithError("the upload failed");
-            return;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-}
-
-void compileCold(benchmark::State &state)
-{
-    GlyphCanvas canvas;
-    const QByteArray sketch = codeBoxRun(kDefaultTitle, kDefaultText, canvas).toUtf8();
-    const QByteArray home = qgetenv("XDG_CACHE_HOME");
-    for (auto _ : state) {
-        QTemporaryDir cache;
-        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-        if (!runJob(sketch, QString()))
-            state.SkipWithError("the compile failed");
-    }
-    home.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", home);
+        benchmark::DoNotOptimize(showImage(sign));
 }
 
 } // namespace
@@ -129,20 +140,19 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("burn/default/warm", burnWarm)
+    benchmark::RegisterBenchmark("burn/default/erased", burnDefault)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("compile/default/cold", compileCold)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("show/7000/compile/warm", showCompileWarm)
-        ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("show/7000/upload", showUpload)
+    benchmark::RegisterBenchmark("burn/show7000/erased", burnShow)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    benchmark::RegisterBenchmark("burn/show7000/title-edited", burnShowTitleEdited)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("image/show7000", showImage7000)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

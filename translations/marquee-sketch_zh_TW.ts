@@ -4,28 +4,16 @@
 <context>
     <name>Messages</name>
     <message>
-        <source>wrote the wiring test to the board on %1 (%2 bytes); compare the sign with the preview&apos;s test pattern</source>
-        <translation>已燒錄測試圖樣到 %1：寫入 %2 位元組。在預覽按「測試圖樣」，對照招牌檢查接線</translation>
+        <source>wrote the wiring test to the board on %1; compare the sign with the preview&apos;s test pattern</source>
+        <translation>已燒錄測試圖樣到 %1。在預覽按「測試圖樣」，對照招牌檢查接線</translation>
     </message>
     <message>
-        <source>wrote %1 bytes to the board on %2</source>
-        <translation>已燒錄到 %2：寫入 %1 位元組</translation>
+        <source>wrote %1 of the image&apos;s %2 bytes to the board on %3</source>
+        <translation>已燒錄到 %3：寫入 %2 位元組中變更的 %1 位元組</translation>
     </message>
     <message>
-        <source>the Arduino tools are not installed; install the Debian packages: sudo apt install %1</source>
-        <translation>尚未安裝 Arduino 工具，請安裝 Debian 套件：sudo apt install %1</translation>
-    </message>
-    <message>
-        <source>the sketch did not compile: %1</source>
-        <translation>程式無法編譯：%1</translation>
-    </message>
-    <message>
-        <source>cannot make the build folder %1: %2; free some space or set TMPDIR to a folder you can write</source>
-        <translation>無法建立編譯資料夾 %1：%2。請空出磁碟空間，或把 TMPDIR 設為可寫入的資料夾</translation>
-    </message>
-    <message>
-        <source>cannot use the cache folder %1: %2; make it a folder you can write, or set XDG_CACHE_HOME to one</source>
-        <translation>無法使用快取資料夾 %1：%2。請讓它成為可寫入的資料夾，或把 XDG_CACHE_HOME 設為可寫入的資料夾</translation>
+        <source>the board on %1 holds this already; nothing needed writing</source>
+        <translation>已燒錄到 %1：板子上已經是這個內容，不必寫入</translation>
     </message>
     <message>
         <source>the sketch needs %1 bytes of SRAM, more than the board&apos;s %2; shorten the text</source>
@@ -52,20 +40,28 @@
         <translation>%1 上的板子沒有回應：請確認板子是 Arduino Mega 2560、連接埠正確，且沒有其他程式（例如序列埠監控視窗）占用它</translation>
     </message>
     <message>
-        <source>the upload to %1 failed: %2</source>
-        <translation>燒錄到 %1 失敗：%2</translation>
+        <source>the board on %1 is not a Mega 2560 (its signature is %2); the sign needs an Arduino Mega 2560</source>
+        <translation>%1 上的板子不是 Mega 2560（晶片簽章 %2），招牌需要 Arduino Mega 2560</translation>
+    </message>
+    <message>
+        <source>the board on %1 did not keep what was written (%2); upload again, and if it fails again the board&apos;s flash may be worn</source>
+        <translation>%1 上的板子沒有存下寫入的內容（%2），請再燒錄一次；若仍失敗，板子的快閃記憶體可能已損耗</translation>
+    </message>
+    <message>
+        <source>the upload to %1 failed: %2; plug the board in again and upload again</source>
+        <translation>燒錄到 %1 失敗：%2。請重新接上板子再燒錄一次</translation>
     </message>
     <message>
         <source>the upload was canceled; the board may hold part of a program: upload again</source>
         <translation>已取消燒錄，板子上的程式可能不完整，請再燒錄一次</translation>
     </message>
     <message>
-        <source>compiling</source>
-        <translation>編譯中…</translation>
-    </message>
-    <message>
         <source>connecting to the board</source>
         <translation>連接板子…</translation>
+    </message>
+    <message>
+        <source>reading what the board holds</source>
+        <translation>讀取板子內容…</translation>
     </message>
     <message>
         <source>writing %1%</source>
@@ -157,12 +153,8 @@
         <translation>請先接上板子，再選擇或輸入它的連接埠</translation>
     </message>
     <message>
-        <source>the home folder %1 does not exist</source>
-        <translation>家目錄 %1 不存在</translation>
-    </message>
-    <message>
-        <source>the show needs %1 bytes of flash, more than the %2 the board takes below its bootloader; shorten the texts</source>
-        <translation>節目需要 %1 位元組快閃記憶體，超過板子在開機程式以下可用的 %2，請縮短文字</translation>
+        <source>the texts need %1 bytes of flash, more than the %2 the board takes below its bootloader; shorten them</source>
+        <translation>文字需要 %1 位元組快閃記憶體，超過板子在開機程式以下可用的 %2，請縮短文字</translation>
     </message>
     <message>
         <source>%1 is not a show this program reads: %2</source>

@@ -2,21 +2,18 @@
 
 #include <QString>
 
-// Why a compile or an upload did not succeed.
+// Why a burn did not succeed.
 enum class BoardFailure {
     None,
-    ToolMissing,      // detail: the Debian packages to install, space-separated
-    CompileFailed,    // detail: the compiler's first error
-    BuildFolder,      // detail: the temporary folder that could not be made; reason: why
-    CacheUnusable,    // detail: the core cache folder that cannot be used; reason: why
-    TooBig,           // sramNeeded exceeds sramLimit
-    FlashTooBig,      // programBytes exceeds kBoardFlashLimit
+    FlashTooBig,      // imageBytes exceeds the flash below the bootloader
     NoPort,           // the port does not exist
     NotSerialPort,    // the port is a file, a folder, a FIFO or a name, not a serial device
-    PortGone,         // the port went away during the upload
+    PortGone,         // the port went away during the burn
     PermissionDenied, // the user may not open the port
     NoAnswer,         // nothing answering as a Mega 2560's bootloader
-    UploadFailed,     // detail: avrdude's own words
+    NotMega2560,      // detail: the signature the board gave
+    VerifyFailed,     // detail: the first address that reads back otherwise
+    Failed,           // detail: the system's words
     Canceled,
 };
 
@@ -24,11 +21,9 @@ struct BoardResult
 {
     BoardFailure failure = BoardFailure::None;
     QString detail;
-    QString reason;
     QString port;
-    int programBytes = 0; // flash: .text and .data
-    int sramNeeded = 0;   // .data, .bss and the stack the sketch needs
-    int sramLimit = 0;
-    // Everything the programs printed, for a closer look after a failure.
+    qint64 imageBytes = 0;
+    int pagesWritten = 0; // 0: the board held the image already
+    // Every byte the program and the board exchanged, for a closer look after a failure.
     QByteArray log;
 };

@@ -1,16 +1,16 @@
 #include "cli/CliActions.h"
 
 #include "board/BoardJob.h"
+#include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
-#include "cli/Messages.h"
-#include "generator/BoardMemory.h"
 #include "generator/GenerationRun.h"
 #include "generator/ShowSketch.h"
 #include "generator/TestPattern.h"
+#include "jobs/Messages.h"
+#include "jobs/SignJobs.h"
 #include "output/AnsiSink.h"
 #include "output/GifAnimation.h"
 #include "output/ShowFile.h"
-#include "platform/AtomicFile.h"
 #include "platform/Interrupts.h"
 
 #include <QEventLoop>
@@ -19,15 +19,16 @@ namespace {
 
 // The sketch of the show in options: refused whole when the file is no show or
 // the show does not fit the board, so nothing is written.
-CliResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *sketch)
+JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *sketch)
 {
     Show show;
     QString where;
     if (!readShow(options.show, &show, &where))
-        return CliResult::badUsage(Messages::badShow(options.showPath, where));
+        return JobResult::badUsage(Messages::badShow(options.showPath, where));
     const std::vector<SceneColumns> columns = sampleShow(show);
-    if (const int needed = showFlashBytes(show, columns); needed > kBoardFlashLimit)
-        return CliResult::failed(Messages::flashTooBig(needed));
+    sketch->sign = signShow(show, columns);
+    if (const qint64 needed = showImageBytes(sketch->sign); needed > kImageLimit)
+        return JobResult::failed(Messages::flashTooBig(needed));
     if (options.layout == CliOptions::Layout::Code) {
         sketch->bytes = showSketchCode(show, columns);
     } else {
@@ -48,17 +49,18 @@ CliResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
 
 } // namespace
 
-CliResult generateSketch(const CliOptions &options, CliSketch *out)
+JobResult generateSketch(const CliOptions &options, CliSketch *out)
 {
     CliSketch &sketch = *out;
     const bool code = options.layout == CliOptions::Layout::Code;
     AnsiSink sink;
     if (!code && !sink.open())
-        return CliResult::failed(Messages::cannotEncode(sink.errorString()));
+        return JobResult::failed(Messages::cannotEncode(sink.errorString()));
     sketch.face = options.face;
     if (!options.showPath.isEmpty())
         return generateShow(options, sink, out);
     if (options.testPattern) {
+        sketch.sign = signTestPattern();
         sketch.program = testPatternProgram();
         if (code) {
             sketch.bytes = testPatternCode().toUtf8();
@@ -81,6 +83,7 @@ CliResult generateSketch(const CliOptions &options, CliSketch *out)
         sketch.bytes = sink.bytes();
     }
     sketch.notes = textNotes(options.title, options.text, canvas);
+    sketch.sign = signClassic(sketch.data);
     // The preview plays the code box's data, whatever the layout.
     if (!options.gif.isEmpty())
         sketch.program =
@@ -88,59 +91,10 @@ CliResult generateSketch(const CliOptions &options, CliSketch *out)
     return {};
 }
 
-QStringList sketchWarnings(const SketchData &data, const TextNotes &notes, const QString &face,
-                           bool toBoard)
-{
-    QStringList warnings;
-    // Still a valid sketch, so it is written; but the user must hear it will not run.
-    if (const int needed = sketchSramBytes(data); !toBoard && needed > kBoardSramBytes)
-        warnings.append(Messages::sramWarning(needed, kBoardSramBytes));
-    if (notes.titleColumns > SketchData::kTitleColumns)
-        warnings.append(Messages::titleTooWide(notes.titleColumns, SketchData::kTitleColumns));
-    if (notes.noFonts)
-        warnings.append(Messages::noFonts());
-    for (const bool otherFace : {true, false}) {
-        const QStringList characters = missingCharacters(
-            notes, otherFace, Messages::tr("%1 (%2)", "a character, its code point"));
-        if (!characters.isEmpty())
-            warnings.append(Messages::noGlyph(face, characters, otherFace));
-    }
-    return warnings;
-}
-
-bool refusedAsTooBig(const SketchData &data, BoardResult *result)
-{
-    result->sramNeeded = sketchSramBytes(data);
-    result->sramLimit = kBoardSramBytes;
-    if (result->sramNeeded <= kBoardSramBytes)
-        return false;
-    result->failure = BoardFailure::TooBig;
-    return true;
-}
-
-CliResult writeOutput(const QString &path, const std::function<bool(QIODevice &)> &write)
-{
-    QString reason;
-    if (!makeFolderFor(path, &reason) || !saveAtomically(path, write, &reason))
-        return CliResult::failed(Messages::cannotWrite(path, reason));
-    return {};
-}
-
-CliResult writeOutput(const QString &path, const QByteArray &bytes)
-{
-    return writeOutput(path,
-                       [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
-}
-
-CliResult compileAndUpload(const CliSketch &sketch, const QString &port, bool testPattern,
-                           bool verbose, QIODevice &err,
-                           const std::function<void(const QString &)> &progress, QByteArray *hex)
+JobResult burnImage(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
+                    QIODevice &err, const std::function<void(const QString &)> &progress)
 {
     BoardResult result;
-    result.port = port;
-    if (refusedAsTooBig(sketch.data, &result))
-        return CliResult::failed(Messages::board(result));
-
     InterruptGuard guard;
     BoardJob job;
     QEventLoop loop;
@@ -152,20 +106,19 @@ CliResult compileAndUpload(const CliSketch &sketch, const QString &port, bool te
         result = ended;
         loop.quit();
     });
-    job.start(sketch.bytes, port);
+    job.start(image, port);
     if (job.isRunning())
         loop.exec();
-    *hex = job.hex();
     if (const int signal = InterruptGuard::caught())
-        return {128 + signal, Messages::interrupted(InterruptGuard::name(signal), !port.isEmpty())};
+        return {128 + signal, Messages::interrupted(InterruptGuard::name(signal), true)};
     if (result.failure == BoardFailure::None)
         return {0, Messages::board(result, testPattern)};
     if (verbose && !result.log.isEmpty())
         err.write(result.log.endsWith('\n') ? result.log : result.log + '\n');
-    return CliResult::failed(Messages::board(result, testPattern));
+    return JobResult::failed(Messages::board(result, testPattern));
 }
 
-CliResult writeSketchGif(const CliSketch &sketch, const QString &path,
+JobResult writeSketchGif(const CliSketch &sketch, const QString &path,
                          const std::function<void(int)> &progress)
 {
     InterruptGuard guard;
@@ -177,7 +130,7 @@ CliResult writeSketchGif(const CliSketch &sketch, const QString &path,
         // A signal leaves the earlier file as it was, and no temporary one.
         return InterruptGuard::caught() == 0;
     };
-    CliResult written = writeOutput(
+    JobResult written = writeOutput(
         path, [&](QIODevice &file) { return writeDisplayGif(file, sketch.program, going); });
     if (const int signal = InterruptGuard::caught())
         return {128 + signal, Messages::interrupted(InterruptGuard::name(signal), false)};

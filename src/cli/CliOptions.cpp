@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
-#include "cli/Messages.h"
 #include "cli/TextInput.h"
+#include "jobs/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/ReadLimited.h"
 
@@ -32,7 +32,7 @@ QString samePathKey(const QString &path)
 
 } // namespace
 
-CliResult parseOptions(const QStringList &arguments, CliOptions *options)
+JobResult parseOptions(const QStringList &arguments, CliOptions *options)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -88,7 +88,7 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
                        output, hex, upload, gif, testPattern, show, listPorts, verbose});
 
     if (!parser.parse(arguments))
-        return CliResult::badUsage(parser.errorText());
+        return JobResult::badUsage(parser.errorText());
     options->helpText = parser.helpText();
     if (parser.isSet(help) || parser.isSet(version) || parser.isSet(listPorts)) {
         options->info = parser.isSet(help)      ? CliOptions::Info::Help
@@ -97,14 +97,14 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
         return {};
     }
     if (!parser.positionalArguments().isEmpty())
-        return CliResult::badUsage(
+        return JobResult::badUsage(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
     options->face = faceFromArgument(parser.value(face));
     if (options->face.isEmpty())
-        return CliResult::badUsage(QStringLiteral("Unknown face '%1'.").arg(parser.value(face)));
+        return JobResult::badUsage(QStringLiteral("Unknown face '%1'.").arg(parser.value(face)));
     const QString layoutName = parser.value(layout);
     if (layoutName != u"code" && layoutName != u"file")
-        return CliResult::badUsage(QStringLiteral("Unknown layout '%1'.").arg(layoutName));
+        return JobResult::badUsage(QStringLiteral("Unknown layout '%1'.").arg(layoutName));
     options->layout = layoutName == u"code" ? CliOptions::Layout::Code : CliOptions::Layout::File;
     options->bold = parser.isSet(bold);
     options->italic = parser.isSet(italic);
@@ -115,7 +115,7 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
     options->gif = parser.value(gif);
     options->port = parser.value(upload);
     if (parser.isSet(upload) && options->port.isEmpty())
-        return CliResult::badUsage(QStringLiteral("--upload needs a port, such as /dev/ttyACM0."));
+        return JobResult::badUsage(QStringLiteral("--upload needs a port, such as /dev/ttyACM0."));
 
     // Each output its own file: one written over another is lost without a word.
     const std::pair<const QCommandLineOption &, QString> outputs[] = {
@@ -124,7 +124,7 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
         for (auto second = first + 1; second != std::end(outputs); ++second) {
             if (parser.isSet(first->first) && parser.isSet(second->first) &&
                 samePathKey(first->second) == samePathKey(second->second))
-                return CliResult::badUsage(QStringLiteral("--%1 and --%2 both name %3.")
+                return JobResult::badUsage(QStringLiteral("--%1 and --%2 both name %3.")
                                                .arg(first->first.names().constLast(),
                                                     second->first.names().constLast(),
                                                     second->second));
@@ -136,14 +136,14 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
         for (const QCommandLineOption &other :
              {title, titleFile, text, textFile, face, bold, italic, testPattern})
             if (parser.isSet(other))
-                return CliResult::badUsage(
+                return JobResult::badUsage(
                     QStringLiteral("--show and --%1 both given.").arg(other.names().constFirst()));
         options->showPath = parser.value(show);
         QString reason;
         if (!readLimited(options->showPath, kShowFileLimit, &options->show, &reason))
-            return CliResult::failed(Messages::cannotRead(options->showPath, reason));
+            return JobResult::failed(Messages::cannotRead(options->showPath, reason));
         if (options->show.size() > kShowFileLimit)
-            return CliResult::badUsage(
+            return JobResult::badUsage(
                 Messages::badShow(options->showPath, Messages::largerThan(kShowFileLimit)));
         return {};
     }
@@ -151,7 +151,7 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
     // The title and the text, from their options or from their files.
     if (parser.isSet(titleFile) && parser.isSet(textFile) && parser.value(titleFile) == u"-" &&
         parser.value(textFile) == u"-")
-        return CliResult::badUsage(
+        return JobResult::badUsage(
             QStringLiteral("--title-file and --text-file cannot both read standard input."));
     const struct
     {
@@ -164,7 +164,7 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
     for (const auto &source : sources) {
         const QString name = source.file.names().constFirst();
         if (parser.isSet(source.option) && parser.isSet(source.file))
-            return CliResult::badUsage(QStringLiteral("--%1 and --%2 both given.")
+            return JobResult::badUsage(QStringLiteral("--%1 and --%2 both given.")
                                            .arg(source.option.names().constFirst(), name));
         if (parser.isSet(source.option))
             *source.value = parser.value(source.option);
@@ -173,16 +173,16 @@ CliResult parseOptions(const QStringList &arguments, CliOptions *options)
             QByteArray bytes;
             QString reason;
             if (!readLimited(path, kInputByteLimit, &bytes, &reason))
-                return CliResult::failed(Messages::cannotRead(path, reason));
+                return JobResult::failed(Messages::cannotRead(path, reason));
             if (bytes.size() > kInputByteLimit)
-                return CliResult::badUsage(Messages::tooLong(source.isTitle, kTextLimit));
+                return JobResult::badUsage(Messages::tooLong(source.isTitle, kTextLimit));
             const TextInput input = textInput(bytes);
             if (input.invalidAt >= 0)
-                return CliResult::badUsage(Messages::notUtf8(path, input.invalidAt));
+                return JobResult::badUsage(Messages::notUtf8(path, input.invalidAt));
             *source.value = input.text;
         }
         if (source.value->size() > kTextLimit)
-            return CliResult::badUsage(Messages::tooLong(source.isTitle, kTextLimit));
+            return JobResult::badUsage(Messages::tooLong(source.isTitle, kTextLimit));
     }
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "canvas/CanvasFont.h"
-#include "cli/CliResult.h"
 #include "generator/DefaultTexts.h"
+#include "jobs/JobResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,4 +38,4 @@ struct CliOptions
 
 // The options of arguments (the program name first); a failed result says why:
 // status 2 for bad usage, 1 for an input file that cannot be read.
-CliResult parseOptions(const QStringList &arguments, CliOptions *options);
+JobResult parseOptions(const QStringList &arguments, CliOptions *options);

@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 
 #include "board/SerialPorts.h"
+#include "board/ShowImage.h"
 #include "cli/CliActions.h"
 #include "cli/CliOptions.h"
-#include "cli/Messages.h"
+#include "jobs/Messages.h"
+#include "jobs/SignJobs.h"
 
 namespace {
 
@@ -16,13 +18,13 @@ void say(QIODevice &device, const QString &message)
 
 // Standard output is where a script takes its results: a write it refuses,
 // on a full disk or a closed pipe, is a failure too.
-CliResult writeStandardOutput(QIODevice &out, const QByteArray &bytes)
+JobResult writeStandardOutput(QIODevice &out, const QByteArray &bytes)
 {
     if (!out.isOpen())
-        return CliResult::failed(Messages::cannotWriteStandardOutput(Messages::closed()));
+        return JobResult::failed(Messages::cannotWriteStandardOutput(Messages::closed()));
     if (out.write(bytes) == bytes.size())
         return {};
-    return CliResult::failed(Messages::cannotWriteStandardOutput(out.errorString()));
+    return JobResult::failed(Messages::cannotWriteStandardOutput(out.errorString()));
 }
 
 QByteArray portList()
@@ -41,7 +43,7 @@ QByteArray portList()
     return list;
 }
 
-CliResult information(const CliOptions &options, QIODevice &out)
+JobResult information(const CliOptions &options, QIODevice &out)
 {
     switch (options.info) {
     case CliOptions::Info::Help:
@@ -57,13 +59,13 @@ CliResult information(const CliOptions &options, QIODevice &out)
     return {};
 }
 
-CliResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool errIsTerminal)
+JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool errIsTerminal)
 {
     if (options.info != CliOptions::Info::None)
         return information(options, out);
 
     CliSketch sketch;
-    if (const CliResult generated = generateSketch(options, &sketch); !generated.ok())
+    if (const JobResult generated = generateSketch(options, &sketch); !generated.ok())
         return generated;
     for (const QString &warning :
          sketchWarnings(sketch.data, sketch.notes, sketch.face, options.toBoard()))
@@ -75,21 +77,24 @@ CliResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
             err.write("\r\033[K" + line.toUtf8());
     };
     if (options.toBoard()) {
-        QByteArray hex;
-        const CliResult board = compileAndUpload(sketch, options.port, options.testPattern,
-                                                 options.verbose, err, show, &hex);
-        show({});
-        // A compiled sketch is worth keeping even when its upload failed.
-        if (!options.hex.isEmpty() && !hex.isEmpty())
-            if (const CliResult written = writeOutput(options.hex, hex); !written.ok())
+        QByteArray image;
+        if (const JobResult built = signImage(sketch.sign, &image); !built.ok())
+            return built;
+        if (!options.hex.isEmpty())
+            if (const JobResult written = writeOutput(options.hex, intelHex(image)); !written.ok())
                 return written;
-        if (!board.ok())
-            return board;
-        if (errIsTerminal && !options.port.isEmpty())
-            say(err, board.message);
+        if (!options.port.isEmpty()) {
+            const JobResult board =
+                burnImage(image, options.port, options.testPattern, options.verbose, err, show);
+            show({});
+            if (!board.ok())
+                return board;
+            if (errIsTerminal)
+                say(err, board.message);
+        }
     }
     if (!options.gif.isEmpty()) {
-        const CliResult gif = writeSketchGif(sketch, options.gif, [&](int percent) {
+        const JobResult gif = writeSketchGif(sketch, options.gif, [&](int percent) {
             show(QStringLiteral("writing the GIF %1%").arg(percent));
         });
         show({});
@@ -109,7 +114,7 @@ CliResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
 int runCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, bool errIsTerminal)
 {
     CliOptions options;
-    CliResult result = parseOptions(arguments, &options);
+    JobResult result = parseOptions(arguments, &options);
     if (result.ok())
         result = run(options, out, err, errIsTerminal);
     if (!result.ok()) {

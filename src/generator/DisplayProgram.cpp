@@ -1,5 +1,7 @@
 #include "generator/DisplayProgram.h"
 
+#include "generator/SignShow.h"
+
 namespace {
 
 constexpr int kColumns = SketchData::kTitleColumns;
@@ -81,4 +83,18 @@ std::vector<FrameRun> frameRuns(const std::vector<DisplayStep> &steps)
             runs.push_back({step.frame, step.scans});
     }
     return runs;
+}
+
+SignShow signClassic(const SketchData &data)
+{
+    const SceneColumns title(data.title.begin(), data.title.end());
+    SignShow sign;
+    sign.scenes = {
+        {Effect::Blink, kLitScans, kDarkScans, kBlinks, effectSteps(Effect::Blink, kColumns),
+         title},
+        {Effect::ScrollUp, kScrollUpScans, 0, 1, kScrollUpSteps, title},
+        // c's lead-in is the run's entry from the right; it stops with the last column at the left.
+        {Effect::RunLeft, kMarqueeScans, 0, 1, data.slen() + 1, data.scroll},
+    };
+    return sign;
 }

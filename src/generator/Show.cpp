@@ -1,5 +1,7 @@
 #include "generator/Show.h"
 
+#include "generator/SignShow.h"
+
 namespace {
 
 constexpr int kColumns = SketchData::kTitleColumns;
@@ -53,9 +55,11 @@ long pageCount(long width)
     return std::max(1L, (width + kColumns - 1) / kColumns);
 }
 
-std::size_t stepCount(const Scene &scene, long width)
+} // namespace
+
+long effectSteps(Effect effect, long width)
 {
-    switch (scene.effect) {
+    switch (effect) {
     case Effect::Blink:
         return 2;
     case Effect::ScrollUp:
@@ -63,12 +67,14 @@ std::size_t stepCount(const Scene &scene, long width)
         return kRows;
     case Effect::RunLeft:
     case Effect::RunRight:
-        return std::size_t(width + kColumns + 1);
+        return width + kColumns + 1;
     case Effect::Pages:
-        return std::size_t(pageCount(width));
+        return pageCount(width);
     }
     return 0;
 }
+
+namespace {
 
 // Adds one play of the scene to steps.
 void addSceneSteps(const Scene &scene, const SceneColumns &columns, std::vector<DisplayStep> &steps)
@@ -118,7 +124,7 @@ void addSceneSteps(const Scene &scene, const SceneColumns &columns, std::vector<
 std::vector<DisplayStep> sceneSteps(const Scene &scene, const SceneColumns &columns)
 {
     std::vector<DisplayStep> steps;
-    steps.reserve(stepCount(scene, long(columns.size())));
+    steps.reserve(std::size_t(effectSteps(scene.effect, long(columns.size()))));
     addSceneSteps(scene, columns, steps);
     return steps;
 }
@@ -129,8 +135,8 @@ std::vector<DisplayStep> showProgram(const Show &show, const std::vector<SceneCo
     // Built in place: a long scene's steps take many megabytes, and fresh memory is slow.
     std::size_t total = 0;
     for (std::size_t i = 0; i < show.scenes.size(); ++i)
-        total +=
-            stepCount(show.scenes[i], long(columns[i].size())) * std::size_t(show.scenes[i].repeat);
+        total += std::size_t(effectSteps(show.scenes[i].effect, long(columns[i].size()))) *
+                 std::size_t(show.scenes[i].repeat);
     std::vector<DisplayStep> steps;
     steps.reserve(total);
     if (sceneStarts)
@@ -164,4 +170,16 @@ Show classicShow(const QString &title, const QString &text, const CanvasFont &fo
                    {title, Effect::ScrollUp, defaultScans(Effect::ScrollUp), 51, 1},
                    {text, Effect::RunLeft, defaultScans(Effect::RunLeft), 51, 1}};
     return show;
+}
+
+SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
+{
+    SignShow sign;
+    sign.brightness = show.brightness;
+    for (std::size_t i = 0; i < show.scenes.size(); ++i) {
+        const Scene &scene = show.scenes[i];
+        sign.scenes.push_back({scene.effect, scene.scans, scene.off, scene.repeat,
+                               effectSteps(scene.effect, long(columns[i].size())), columns[i]});
+    }
+    return sign;
 }

@@ -52,5 +52,8 @@ using SceneColumns = std::vector<quint16>;
 std::vector<DisplayStep> showProgram(const Show &show, const std::vector<SceneColumns> &columns,
                                      std::vector<std::size_t> *sceneStarts = nullptr);
 
+// The steps of one play of an effect on width columns.
+long effectSteps(Effect effect, long width);
+
 // The steps of one play of a scene.
 std::vector<DisplayStep> sceneSteps(const Scene &scene, const SceneColumns &columns);

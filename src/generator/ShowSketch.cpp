@@ -81,8 +81,9 @@ const QStringList kProgram = {
     "}",
     "",
     "void loop() {",
-    "    for (uint8_t n = 0; n < sizeof(scenes) / sizeof(scenes[0]); n++) {",
-    "        const Scene &s = scenes[n];",
+    "    for (uint16_t n = 0; n < sizeof(scenes) / sizeof(scenes[0]); n++) {",
+    "        Scene s;",
+    "        memcpy_PF(&s, pgm_get_far_address(scenes) + n * sizeof(Scene), sizeof(Scene));",
     "        const int32_t w = s.width;",
     "        for (uint8_t r = 0; r < s.repeat; r++) {",
     "            switch (s.effect) {",
@@ -162,7 +163,7 @@ QStringList showSketchLines(const Show &show, const std::vector<SceneColumns> &c
     lines.append(QStringLiteral("//場景：資料起點、寬度、效果、每步掃描數、暗掃描數、次數"));
     lines.append(QStringLiteral("struct Scene { uint32_t start; uint32_t width; uint8_t effect; "
                                 "uint16_t scans; uint16_t off; uint8_t repeat; };"));
-    lines.append(QStringLiteral("const Scene scenes[] = {"));
+    lines.append(QStringLiteral("const Scene scenes[] PROGMEM = {"));
     for (std::size_t n = 0; n < show.scenes.size(); ++n) {
         const Scene &scene = show.scenes[n];
         lines.append(QStringLiteral("    {%1, %2, %3, %4, %5, %6},")
@@ -183,20 +184,6 @@ QStringList showSketchLines(const Show &show, const std::vector<SceneColumns> &c
             lines.append(QStringLiteral("    chunks[%1] = pgm_get_far_address(d%1);").arg(c));
     }
     return lines;
-}
-
-int showFlashBytes(const Show &show, const std::vector<SceneColumns> &columns)
-{
-    // The program around the data, with the Arduino core, as compiled by
-    // Debian 12's and 13's compilers with a little to spare, and the setup
-    // line each array adds.
-    constexpr int kProgramBytes = 1700;
-    constexpr int kArrayBytes = 24;
-    constexpr int kSceneBytes = 14;
-    const long words = long(layout(columns).words.size());
-    const long arrays = std::max(1L, (words + kChunkWords - 1) / kChunkWords);
-    return int(words * 2 + arrays * kArrayBytes) + int(show.scenes.size()) * kSceneBytes +
-           kProgramBytes;
 }
 
 QByteArray showSketchCode(const Show &show, const std::vector<SceneColumns> &columns)

@@ -15,7 +15,3 @@ QStringList showSketchLines(const Show &show, const std::vector<SceneColumns> &c
 
 // The sketch in the code-box layout, as the board job compiles it: UTF-8, lines ended with CR LF.
 QByteArray showSketchCode(const Show &show, const std::vector<SceneColumns> &columns);
-
-// The flash the show needs before compiling: its column data and the program
-// around it, as measured on the compiled sketch.
-int showFlashBytes(const Show &show, const std::vector<SceneColumns> &columns);

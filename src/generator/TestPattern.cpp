@@ -1,5 +1,6 @@
 #include "generator/TestPattern.h"
 
+#include "generator/SignShow.h"
 #include "generator/SketchText.h"
 
 namespace {
@@ -98,6 +99,20 @@ std::vector<DisplayStep> testPatternProgram()
         steps.push_back(step);
     }
     return steps;
+}
+
+SignShow signTestPattern()
+{
+    // Each step of the program a page of its own; equal steps in a row are one scene.
+    SignShow sign;
+    for (const DisplayStep &step : testPatternProgram()) {
+        if (sign.scenes.empty() || sign.scenes.back().scans != step.scans)
+            sign.scenes.push_back({Effect::Pages, step.scans, 0, 1, 0, {}});
+        SignScene &scene = sign.scenes.back();
+        scene.columns.insert(scene.columns.end(), step.frame.begin(), step.frame.end());
+        ++scene.steps;
+    }
+    return sign;
 }
 
 QStringList testPatternLines()

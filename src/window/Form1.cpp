@@ -1,24 +1,23 @@
 #include "window/Form1.h"
 
-#include "cli/CliActions.h"
-#include "cli/Messages.h"
-#include "generator/BoardMemory.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
-#include "generator/TestPattern.h"
+#include "generator/SignShow.h"
 #include "generator/TextNotes.h"
+#include "jobs/Messages.h"
+#include "jobs/SignJobs.h"
 #include "output/SketchFile.h"
 #include "platform/Clipboard.h"
 #include "window/CanvasView.h"
 #include "window/PortBox.h"
 #include "window/PreviewWindow.h"
 #include "window/ShowWindow.h"
+#include "window/StatusLine.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -35,12 +34,6 @@ namespace {
 
 // The layout is kept in twips, as the window was designed; 15 make a pixel at 96 dpi.
 constexpr int kTwipsPerPixel = 15;
-
-// A sentence of the shared table as the window shows it: a Chinese full stop.
-QString sentence(const QString &text)
-{
-    return text + QStringLiteral("。");
-}
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -59,7 +52,8 @@ Widget *control(QWidget *parent, const char *name, const QRect &geometry, Args &
 
 } // namespace
 
-Form1::Form1(Clipboard &clipboard, QWidget *parent) : QWidget(parent), m_clipboard(clipboard)
+Form1::Form1(Clipboard &clipboard, QWidget *parent)
+    : QWidget(parent), m_clipboard(clipboard), m_burner([this] { return Combo1->port(); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -107,14 +101,12 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent) : QWidget(parent), m_clipboa
     statusArea->setFocusPolicy(Qt::NoFocus);
     statusArea->setWidgetResizable(true);
     statusArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("status"));
-    m_status->setWordWrap(true);
+    m_status = new StatusLine;
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusArea->setWidget(m_status);
-    connect(m_status, &QLabel::linkActivated, this, &Form1::showLog);
     m_progress = control<QProgressBar>(this, "progress", twips(10680, 8580, 4215, 300));
-    m_progress->hide();
+    m_burner.addWindow(this, {Command4, m_progress, m_status, {m_burnTestPattern}},
+                       [this] { burn(); });
 
     Option1->setChecked(true);
     setSketchPath(sketchFilePath(QCoreApplication::applicationDirPath()));
@@ -139,10 +131,9 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent) : QWidget(parent), m_clipboa
     connect(Command2, &QPushButton::clicked, this, &Form1::copyCode);
     connect(Command3, &QPushButton::clicked, this, &Form1::openPreview);
     connect(Command6, &QPushButton::clicked, this, &Form1::openShow);
-    connect(Command4, &QToolButton::clicked, this, &Form1::burn);
-    connect(m_burnTestPattern, &QAction::triggered, this, &Form1::burnTestPattern);
-    connect(&m_board, &BoardJob::progress, this, &Form1::showBoardProgress);
-    connect(&m_board, &BoardJob::finished, this, &Form1::boardFinished);
+    // The wiring test instead of the text; the code box keeps the text's sketch.
+    connect(m_burnTestPattern, &QAction::triggered, this,
+            [this] { m_burner.burn(this, signTestPattern(), true); });
     // The style follows its box both ways, so the output never contradicts the window.
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) { m_canvas.setFontBold(on); });
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) { m_canvas.setFontItalic(on); });
@@ -196,30 +187,7 @@ void Form1::showStatus(const QString &done, const SketchData &data)
     const bool warned = !lines.isEmpty();
     if (!done.isEmpty())
         lines.prepend(done);
-    setStatus(lines.join(u'\n'), warned);
-}
-
-void Form1::setStatus(const QString &text, bool failure, const QByteArray &log)
-{
-    m_status->setStyleSheet(failure ? QStringLiteral("color: #c00000") : QString());
-    m_log = log;
-    m_statusText = text;
-    if (log.isEmpty()) {
-        m_status->setTextFormat(Qt::PlainText);
-        m_status->setText(text);
-        return;
-    }
-    m_status->setTextFormat(Qt::RichText);
-    m_status->setText(text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) +
-                      QStringLiteral(" <a href=\"#log\">詳細</a>"));
-}
-
-void Form1::showLog()
-{
-    QMessageBox box(QMessageBox::Warning, Command4->text(), m_statusText, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("boardLog"));
-    box.setDetailedText(QString::fromLocal8Bit(m_log));
-    box.exec();
+    m_status->say(lines.join(u'\n'), warned);
 }
 
 void Form1::writeSketchFile()
@@ -263,8 +231,7 @@ void Form1::openShow()
 {
     const Show show = classicShow(Text1->text(), Text2->text(), m_canvas.font());
     if (!m_show)
-        m_show = new ShowWindow(
-            show, m_board, [this] { return Combo1->port(); }, this);
+        m_show = new ShowWindow(show, m_burner, this);
     else if (m_show->isHidden())
         m_show->setShow(show);
     m_show->show();
@@ -287,71 +254,9 @@ void Form1::copyCode()
 
 void Form1::burn()
 {
-    if (m_burning)
-        return m_board.cancel();
-    if (m_board.isRunning())
-        return;
-    if (!portChosen())
-        return;
-    startBurning(codeText(), generate(), false);
-}
-
-void Form1::burnTestPattern()
-{
-    // Its action is disabled while a burn runs.
-    if (!m_board.isRunning() && portChosen())
-        startBurning(testPatternCode(), SketchData(), true);
-}
-
-bool Form1::portChosen()
-{
-    if (!Combo1->port().isEmpty())
-        return true;
-    setStatus(sentence(Messages::noPortChosen()), true);
-    return false;
-}
-
-void Form1::startBurning(const QString &sketch, const SketchData &data, bool testPattern)
-{
-    m_burning = true;
-    m_burningTestPattern = testPattern;
-    BoardResult refused;
-    refused.port = Combo1->port();
-    if (refusedAsTooBig(data, &refused))
-        return boardFinished(refused);
-    m_board.start(sketch.toUtf8(), Combo1->port());
-    if (!m_board.isRunning())
-        return;
-    Command4->setText(QStringLiteral("取消"));
-    m_burnTestPattern->setEnabled(false);
-    m_progress->show();
-}
-
-void Form1::showBoardProgress(BoardJob::Stage stage, int percent)
-{
-    // The show window's burn: one at a time.
-    if (!m_burning) {
-        Command4->setEnabled(false);
-        return m_burnTestPattern->setEnabled(false);
-    }
-    setStatus(Messages::stage(stage, percent), false);
-    // Compiling and connecting take no telling how long: a busy bar.
-    m_progress->setRange(0, percent < 0 ? 0 : 100);
-    m_progress->setValue(qMax(percent, 0));
-}
-
-void Form1::boardFinished(const BoardResult &result)
-{
-    Command4->setEnabled(true);
-    m_burnTestPattern->setEnabled(true);
-    if (!m_burning)
-        return;
-    m_burning = false;
-    Command4->setText(QStringLiteral("燒錄"));
-    m_progress->hide();
-    const bool failed = result.failure != BoardFailure::None;
-    setStatus(sentence(Messages::board(result, m_burningTestPattern)), failed,
-              failed ? result.log : QByteArray());
+    // Checked first: without a port the code box stays as it is.
+    if (m_burner.portChosen(this))
+        m_burner.burn(this, signClassic(generate()));
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -359,11 +264,7 @@ void Form1::closeEvent(QCloseEvent *event)
     // The show window may ask to save its show first.
     if (m_show && m_show->isVisible() && !m_show->close())
         return event->ignore();
-    // Stopped mid-write, the board keeps part of a program; the user decides.
-    if (m_burning && m_board.isUploading() &&
-        QMessageBox::question(this, windowTitle(), Messages::closeWhileUploading()) !=
-            QMessageBox::Yes)
+    if (!m_burner.mayClose(this))
         return event->ignore();
-    m_board.cancel();
     event->accept();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "board/BoardJob.h"
 #include "canvas/GlyphCanvas.h"
 #include "generator/SketchData.h"
+#include "window/BurnControl.h"
 
 #include <QWidget>
 
@@ -10,10 +10,10 @@ class CanvasView;
 class PortBox;
 class PreviewWindow;
 class ShowWindow;
+class StatusLine;
 class Clipboard;
 class QAction;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -48,18 +48,8 @@ private:
     void openShow();
     void refreshPreview();
     void burn();
-    // The wiring test instead of the text; the code box keeps the text's sketch.
-    void burnTestPattern();
-    // Says what to do when Combo1 names no port.
-    bool portChosen();
-    void startBurning(const QString &sketch, const SketchData &data, bool testPattern);
-    void showBoardProgress(BoardJob::Stage stage, int percent);
-    void boardFinished(const BoardResult &result);
     // Shows done, followed by a warning when the sketch for data cannot fit the board.
     void showStatus(const QString &done, const SketchData &data);
-    // The status line, red for a failure; a log adds 詳細, which shows it.
-    void setStatus(const QString &text, bool failure, const QByteArray &log = {});
-    void showLog();
 
     GlyphCanvas m_canvas;
     GlyphCanvas m_previewCanvas;
@@ -83,15 +73,10 @@ private:
     QAction *m_burnTestPattern;
     PortBox *Combo1;
     QProgressBar *m_progress;
-    BoardJob m_board;
-    // The board job is shared with the show window; this one's burn is running.
-    bool m_burning = false;
-    bool m_burningTestPattern = false;
+    StatusLine *m_status;
+    // Shared with the show window: one burn at a time goes to the port.
+    BurnControl m_burner;
     PreviewWindow *m_preview = nullptr;
     ShowWindow *m_show = nullptr;
-    QLabel *m_status;
     QString m_sketchPath;
-    // The status line's plain text, and what the programs printed behind its 詳細.
-    QString m_statusText;
-    QByteArray m_log;
 };

@@ -1,7 +1,8 @@
 #include "window/ShowModel.h"
 
+#include "board/ShowImage.h"
 #include "generator/GenerationRun.h"
-#include "generator/ShowSketch.h"
+#include "generator/SignShow.h"
 
 namespace {
 
@@ -37,6 +38,6 @@ ShowModel buildShowModel(const Show &show, const ShowModel &earlier)
     model.program = std::make_shared<const std::vector<DisplayStep>>(
         showProgram(show, model.columns, &model.sceneStarts));
     model.notes = textNotes(QString(), texts.join(u' '), canvas);
-    model.flashBytes = showFlashBytes(show, model.columns);
+    model.imageBytes = showImageBytes(signShow(show, model.columns));
     return model;
 }

@@ -16,7 +16,7 @@ struct ShowModel
     std::shared_ptr<const std::vector<DisplayStep>> program;
     std::vector<std::size_t> sceneStarts;
     TextNotes notes;
-    int flashBytes = 0;
+    qint64 imageBytes = 0;
 };
 
 // The model of show; scenes drawn alike in earlier are taken from it, not drawn again.

@@ -1,15 +1,17 @@
 #include "window/ShowWindow.h"
 
-#include "cli/CliActions.h"
-#include "cli/Messages.h"
-#include "generator/BoardMemory.h"
+#include "board/ShowImage.h"
 #include "generator/DefaultTexts.h"
-#include "generator/ShowSketch.h"
+#include "generator/SignShow.h"
+#include "jobs/Messages.h"
+#include "jobs/SignJobs.h"
 #include "output/LedPicture.h"
 #include "output/ShowFile.h"
 #include "platform/ReadLimited.h"
+#include "window/BurnControl.h"
 #include "window/LedMatrixView.h"
 #include "window/LedPlayer.h"
+#include "window/StatusLine.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,11 +47,6 @@ template <typename Widget, typename... Args> Widget *named(const char *name, Arg
     auto *widget = new Widget(std::forward<Args>(args)...);
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QString sentence(const QString &text)
-{
-    return text + QStringLiteral("。");
 }
 
 // The effects in the order of Effect.
@@ -92,9 +89,8 @@ QRgb litColour(int brightness)
 
 } // namespace
 
-ShowWindow::ShowWindow(const Show &show, BoardJob &board, std::function<QString()> port,
-                       QWidget *parent)
-    : QWidget(parent, Qt::Window), m_board(board), m_port(std::move(port))
+ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_burner(burner)
 {
     setObjectName(QStringLiteral("showWindow"));
     askShowPath = [](QWidget *owner, bool save, const QString &suggested) {
@@ -159,11 +155,8 @@ ShowWindow::ShowWindow(const Show &show, BoardJob &board, std::function<QString(
     m_repeat->setRange(1, 255);
     m_repeat->setSuffix(QStringLiteral(" 次"));
 
-    m_status = named<QLabel>("status");
-    m_status->setWordWrap(true);
-    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status = new StatusLine;
     m_progress = named<QProgressBar>("progress");
-    m_progress->hide();
 
     auto *fileRow = new QHBoxLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{m_open, m_save, m_saveAs})
@@ -219,7 +212,7 @@ ShowWindow::ShowWindow(const Show &show, BoardJob &board, std::function<QString(
             m_show.brightness = value, edited();
         m_player->leds()->setLitColour(litColour(value));
     });
-    connect(m_burn, &QPushButton::clicked, this, &ShowWindow::burn);
+    m_burner.addWindow(this, {m_burn, m_progress, m_status}, [this] { burn(); });
 
     connect(m_scenes, &QTableWidget::currentCellChanged, this, [this] {
         if (m_filling)
@@ -259,19 +252,6 @@ ShowWindow::ShowWindow(const Show &show, BoardJob &board, std::function<QString(
             [this](int value) { editScene([value](Scene &scene) { scene.off = value; }); });
     connect(m_repeat, &QSpinBox::valueChanged, this,
             [this](int value) { editScene([value](Scene &scene) { scene.repeat = value; }); });
-
-    connect(&m_board, &BoardJob::progress, this, [this](BoardJob::Stage stage, int percent) {
-        if (!m_burning)
-            return m_burn->setEnabled(false);
-        setStatus(Messages::stage(stage, percent), false);
-        m_progress->setRange(0, percent < 0 ? 0 : 100);
-        m_progress->setValue(qMax(percent, 0));
-    });
-    connect(&m_board, &BoardJob::finished, this, [this](const BoardResult &result) {
-        if (!m_burning)
-            return m_burn->setEnabled(true);
-        boardFinished(result);
-    });
 
     setShow(show);
 }
@@ -421,7 +401,7 @@ void ShowWindow::modelled()
     playCurrent();
     if (m_model.show != m_show)
         return;
-    if (!m_burning)
+    if (!m_burner.burns(this))
         showWarnings();
     if (m_burnWaiting)
         startBurning();
@@ -439,12 +419,12 @@ void ShowWindow::playCurrent()
 void ShowWindow::showWarnings()
 {
     QStringList lines;
-    if (m_model.flashBytes > kBoardFlashLimit)
-        lines.append(Messages::flashTooBig(m_model.flashBytes));
+    if (m_model.imageBytes > kImageLimit)
+        lines.append(Messages::flashTooBig(m_model.imageBytes));
     lines += sketchWarnings(SketchData(), m_model.notes, m_model.show.face, true);
     for (QString &line : lines)
         line = QStringLiteral("注意：") + sentence(line);
-    setStatus(lines.join(u'\n'), !lines.isEmpty());
+    m_status->say(lines.join(u'\n'), !lines.isEmpty());
 }
 
 void ShowWindow::showEvent(QShowEvent *event)
@@ -517,7 +497,7 @@ bool ShowWindow::saveAs()
 
 bool ShowWindow::saveTo(const QString &path)
 {
-    const CliResult result = writeOutput(path, writeShow(m_show));
+    const JobResult result = writeOutput(path, writeShow(m_show));
     if (!result.ok()) {
         QMessageBox::warning(this, m_save->text(), sentence(result.message));
         return false;
@@ -525,7 +505,7 @@ bool ShowWindow::saveTo(const QString &path)
     m_path = path;
     m_saved = m_show;
     updateTitle();
-    setStatus(QStringLiteral("已儲存 %1").arg(QDir::toNativeSeparators(path)), false);
+    m_status->say(QStringLiteral("已儲存 %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -544,61 +524,25 @@ bool ShowWindow::maybeSave()
 
 void ShowWindow::closeEvent(QCloseEvent *event)
 {
-    // Stopped mid-write, the board keeps part of a program; the user decides.
-    if (m_burning && m_board.isUploading() &&
-        QMessageBox::question(this, m_burn->text(), Messages::closeWhileUploading()) !=
-            QMessageBox::Yes)
-        return event->ignore();
-    if (!maybeSave())
+    if (!maybeSave() || !m_burner.mayClose(this))
         return event->ignore();
     m_burnWaiting = false;
-    if (m_burning)
-        m_board.cancel();
     event->accept();
 }
 
 void ShowWindow::burn()
 {
-    if (m_burning)
-        return m_board.cancel();
-    if (m_board.isRunning())
+    if (!m_burner.portChosen(this))
         return;
-    if (m_port().isEmpty())
-        return setStatus(sentence(Messages::noPortChosen()), true);
     m_burnWaiting = true;
     if (!m_modeller && m_model.show == m_show)
         startBurning();
     else
-        setStatus(QStringLiteral("正在準備節目…"), false);
+        m_status->say(QStringLiteral("正在準備節目…"));
 }
 
 void ShowWindow::startBurning()
 {
     m_burnWaiting = false;
-    m_burning = true;
-    if (m_model.flashBytes > kBoardFlashLimit) {
-        BoardResult refused;
-        refused.failure = BoardFailure::FlashTooBig;
-        refused.programBytes = m_model.flashBytes;
-        return boardFinished(refused);
-    }
-    m_board.start(showSketchCode(m_model.show, m_model.columns), m_port());
-    if (!m_board.isRunning())
-        return;
-    m_burn->setText(QStringLiteral("取消"));
-    m_progress->show();
-}
-
-void ShowWindow::boardFinished(const BoardResult &result)
-{
-    m_burning = false;
-    m_burn->setText(QStringLiteral("燒錄"));
-    m_progress->hide();
-    setStatus(sentence(Messages::board(result)), result.failure != BoardFailure::None);
-}
-
-void ShowWindow::setStatus(const QString &text, bool failure)
-{
-    m_status->setStyleSheet(failure ? QStringLiteral("color: #c00000") : QString());
-    m_status->setText(text);
+    m_burner.burn(this, signShow(m_model.show, m_model.columns));
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "board/BoardJob.h"
 #include "window/ShowModel.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class BurnControl;
 class LedPlayer;
+class StatusLine;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,9 +26,8 @@ class ShowWindow : public QWidget
     Q_OBJECT
 
 public:
-    // Starts from show, in no file yet. board: the main window's, so that one
-    // upload at a time goes to the port; port: the port the main window's box names.
-    ShowWindow(const Show &show, BoardJob &board, std::function<QString()> port, QWidget *parent);
+    // Starts from show, in no file yet; burns through the main window's burner.
+    ShowWindow(const Show &show, BurnControl &burner, QWidget *parent);
     // Waits for a model being built.
     ~ShowWindow() override;
 
@@ -78,8 +78,6 @@ private:
 
     void burn();
     void startBurning();
-    void boardFinished(const BoardResult &result);
-    void setStatus(const QString &text, bool failure);
 
     Show m_show;
     // The show as last opened or saved, or as it started.
@@ -93,9 +91,7 @@ private:
     ShowModel m_modelled;
     bool m_stale = false;
 
-    BoardJob &m_board;
-    std::function<QString()> m_port;
-    bool m_burning = false;
+    BurnControl &m_burner;
     // 燒錄 waits for the model of the show as it is.
     bool m_burnWaiting = false;
     // Editors being filled from the show, not edited.
@@ -122,6 +118,6 @@ private:
     QLabel *m_speed;
     QSpinBox *m_off;
     QSpinBox *m_repeat;
-    QLabel *m_status;
+    StatusLine *m_status;
     QProgressBar *m_progress;
 };

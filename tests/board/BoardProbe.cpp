@@ -1,10 +1,14 @@
 // Runs a compiled sketch on a simulated ATmega2560 at 16 MHz and prints the
 // frames it scans out onto the matrix, equal neighbours merged:
 //   board-probe SKETCH.elf FRAMES
-//   board-probe --board FLASH_OUT FRAMES
-// The second form is a virtual Arduino Mega 2560: its stk500v2 bootloader
-// listens on a pseudo-terminal for avrdude, and the frames are those of the
-// sketch uploaded there; the application flash is then written raw to FLASH_OUT.
+//   board-probe --image FLASH.bin FRAMES
+//   board-probe --board FLASH_OUT FRAMES [--flash-in FLASH.bin]
+// --image runs a raw flash image loaded at address 0, with no bootloader.
+// --board is a virtual Arduino Mega 2560: its stk500v2 bootloader listens on
+// a pseudo-terminal for an uploader, and the frames are those of the program
+// uploaded there; the application flash is then written raw to FLASH_OUT.
+// --flash-in fills the application flash first, as a board that already holds
+// a program. FRAMES 0 ends the run as soon as the uploaded program starts.
 // Output, one item a line:
 //   pty PATH              (--board only, first) the serial port to upload to
 //   period MICROSECONDS lit MICROSECONDS
@@ -13,6 +17,8 @@
 //                         the next write of PORTA
 //   stack BYTES           (ELF only) the deepest the stack reached
 //   run COUNT WORD0 ... WORD63   (hexadecimal column words)
+//   pages COUNT           (--board only, last) the program-flash messages the
+//                         bootloader was sent
 // Exit status 1 when the sketch does not scan frames as expected or, with
 // --board, none is uploaded within 60 s.
 
@@ -22,13 +28,10 @@
 #include <sim_elf.h>
 #include <sim_hex.h>
 #include <sim_irq.h>
-// Unlike the core headers, this one has no C++ guards.
-extern "C" {
-#include <parts/uart_pty.h>
-}
 
 #include <fcntl.h>
-#include <pthread.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,6 +41,8 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +62,8 @@ constexpr const char *kBootloader =
 // How often the bootloader's clock is held back to the wall clock: 1 ms.
 constexpr avr_cycle_count_t kPaceCycles = kClock / 1000;
 constexpr auto kUploadTimeout = std::chrono::seconds(60);
+// An ATmega2560's page erase and page write, together.
+constexpr auto kPageWriteTime = std::chrono::microseconds(9000);
 
 using Frame = std::array<std::uint16_t, kColumns>;
 
@@ -269,44 +276,179 @@ template <typename Action> void quietly(std::FILE *stream, Action action)
     close(saved);
 }
 
-// UART0 on a pseudo-terminal, for as long as this lives.
+// Counts the program-flash messages in the bytes sent to the board, as the
+// bootloader frames them: start, sequence, size, token, body, XOR check.
+class PageCounter
+{
+public:
+    void take(std::uint8_t byte)
+    {
+        switch (state_) {
+        case State::Start:
+            if (byte == 0x1B) {
+                check_ = byte;
+                state_ = State::Sequence;
+            }
+            return;
+        case State::Sequence:
+            state_ = State::SizeHigh;
+            break;
+        case State::SizeHigh:
+            size_ = byte << 8;
+            state_ = State::SizeLow;
+            break;
+        case State::SizeLow:
+            size_ |= byte;
+            got_ = 0;
+            state_ = State::Token;
+            break;
+        case State::Token:
+            state_ = byte == 0x0E ? (size_ ? State::Body : State::Check) : State::Start;
+            break;
+        case State::Body:
+            if (got_++ == 0)
+                command_ = byte;
+            if (got_ == size_)
+                state_ = State::Check;
+            break;
+        case State::Check:
+            if (byte == check_ && command_ == kProgramFlash)
+                ++pages_;
+            state_ = State::Start;
+            return;
+        }
+        check_ ^= byte;
+    }
+    long pages() const { return pages_; }
+
+private:
+    enum class State { Start, Sequence, SizeHigh, SizeLow, Token, Body, Check };
+    static constexpr std::uint8_t kProgramFlash = 0x13;
+
+    State state_ = State::Start;
+    std::uint8_t check_ = 0;
+    std::uint8_t command_ = 0;
+    int size_ = 0;
+    int got_ = 0;
+    long pages_ = 0;
+};
+
+// UART0 on a pseudo-terminal of its own (no fixed link that two probes would
+// share), bridged on the simulation's thread: pump() moves the bytes, and
+// the UART's XON and XOFF say when it takes more.
 class SerialPort
 {
 public:
     explicit SerialPort(avr_t *avr)
     {
-        quietly(stdout, [&] { uart_pty_init(avr, &pty_); });
-        if (!isOpen())
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || !ptsname(master_)) {
+            std::perror("pseudo-terminal");
             return;
-        quietly(stdout, [&] { uart_pty_connect(&pty_, '0'); });
+        }
+        path_ = ptsname(master_);
+        // Held open, so reads of the master never fail while no uploader has the port.
+        slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios raw{};
+        if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
+            std::perror(path_.c_str());
+            return;
+        }
+        cfmakeraw(&raw);
+        tcsetattr(slave_, TCSANOW, &raw);
 
-        // Otherwise every poll of the status register sleeps, and the
-        // bootloader does nothing but poll.
         std::uint32_t flags = 0;
         avr_ioctl(avr, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
-        flags &= ~AVR_UART_FLAG_POLL_SLEEP;
+        // Otherwise every poll of the status register sleeps, and the
+        // bootloader does nothing but poll; and the bytes would go to stdout.
+        flags &= ~(AVR_UART_FLAG_POLL_SLEEP | AVR_UART_FLAG_STDIO);
         avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
+
+        const auto irq = [avr](int which) {
+            return avr_io_getirq(avr, AVR_IOCTL_UART_GETIRQ('0'), which);
+        };
+        input_ = irq(UART_IRQ_INPUT);
+        avr_irq_register_notify(irq(UART_IRQ_OUTPUT), onOutput, this);
+        avr_irq_register_notify(irq(UART_IRQ_OUT_XON), onXon, this);
+        avr_irq_register_notify(irq(UART_IRQ_OUT_XOFF), onXoff, this);
     }
-    // Not uart_pty_stop: it closes the pty under its thread, which can read
-    // the closed descriptor, stop watching it and spin forever; and the SIGINT
-    // meant to end the thread ends the whole process unless caught. The
-    // thread's select is a cancellation point.
     ~SerialPort()
     {
-        if (!isOpen())
-            return;
-        pthread_cancel(pty_.thread);
-        pthread_join(pty_.thread, nullptr);
-        close(pty_.pty.s);
+        if (slave_ >= 0)
+            close(slave_);
+        if (master_ >= 0)
+            close(master_);
     }
     SerialPort(const SerialPort &) = delete;
     SerialPort &operator=(const SerialPort &) = delete;
 
-    bool isOpen() const { return pty_.pty.s != 0; }
-    const char *path() const { return pty_.pty.slavename; }
+    bool isOpen() const { return slave_ >= 0; }
+    const char *path() const { return path_.c_str(); }
+    long pages() const { return counter_.pages(); }
+
+    void pump()
+    {
+        std::uint8_t buffer[512];
+        // The UART's own buffer is small: take no more than it will soon want.
+        while (toBoard_.size() < 4096) {
+            const ssize_t got = read(master_, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            toBoard_.insert(toBoard_.end(), buffer, buffer + got);
+        }
+        feed();
+        while (!fromBoard_.empty()) {
+            const ssize_t put = write(master_, fromBoard_.data(), fromBoard_.size());
+            if (put <= 0)
+                break;
+            fromBoard_.erase(fromBoard_.begin(), fromBoard_.begin() + put);
+        }
+    }
+    // Until the uploader has read all the board said, or a second passes.
+    void drain()
+    {
+        for (int i = 0; i < 100; ++i) {
+            pump();
+            int unread = 0;
+            if (fromBoard_.empty() && (ioctl(slave_, FIONREAD, &unread) != 0 || unread == 0))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 
 private:
-    uart_pty_t pty_;
+    void feed()
+    {
+        while (xon_ && !toBoard_.empty()) {
+            const std::uint8_t byte = toBoard_.front();
+            toBoard_.pop_front();
+            counter_.take(byte);
+            avr_raise_irq(input_, byte);
+        }
+    }
+    static void onOutput(avr_irq_t *, std::uint32_t value, void *param)
+    {
+        static_cast<SerialPort *>(param)->fromBoard_.push_back(std::uint8_t(value));
+    }
+    static void onXon(avr_irq_t *, std::uint32_t, void *param)
+    {
+        auto *port = static_cast<SerialPort *>(param);
+        port->xon_ = true;
+        port->feed();
+    }
+    static void onXoff(avr_irq_t *, std::uint32_t, void *param)
+    {
+        static_cast<SerialPort *>(param)->xon_ = false;
+    }
+
+    avr_irq_t *input_ = nullptr;
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+    bool xon_ = false;
+    std::deque<std::uint8_t> toBoard_;
+    std::vector<std::uint8_t> fromBoard_;
+    PageCounter counter_;
 };
 
 bool loadBootloader(avr_t *avr)
@@ -332,12 +474,14 @@ bool sketchRunning(const avr_t *avr)
 }
 
 // The bootloader's timeouts are counted in cycles, and simavr outruns the
-// clock while avrdude talks in real time: until the sketch runs, the simulated
-// clock is held back to the wall clock.
-const char *runBootloader(avr_t *avr)
+// clock while the uploader talks in real time: until the sketch runs, the
+// simulated clock is held back to the wall clock. simavr erases and writes a
+// page at once; the chip takes about 9 ms, which the board then spends deaf.
+const char *runBootloader(avr_t *avr, SerialPort &serial)
 {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     avr_cycle_count_t nextPace = avr->cycle + kPaceCycles;
+    long pagesSeen = serial.pages();
     while (!sketchRunning(avr)) {
         const int state = avr_run(avr);
         if (state == cpu_Done || state == cpu_Crashed)
@@ -345,6 +489,13 @@ const char *runBootloader(avr_t *avr)
         if (avr->cycle < nextPace)
             continue;
         nextPace += kPaceCycles;
+        serial.pump();
+        if (const long pages = serial.pages(); pages != pagesSeen) {
+            const auto busy = kPageWriteTime * (pages - pagesSeen);
+            pagesSeen = pages;
+            std::this_thread::sleep_for(busy);
+            start += busy;
+        }
         const auto wall = std::chrono::steady_clock::now() - start;
         if (wall > kUploadTimeout)
             return "no sketch started in 60 s";
@@ -370,13 +521,58 @@ bool writeFlash(const avr_t *avr, const char *path)
     return true;
 }
 
-int runBoard(const char *flashOut, long wanted)
+// The whole file, when it fits below the bootloader.
+bool readFlashImage(const char *path, std::vector<std::uint8_t> &bytes)
 {
+    std::FILE *file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "%s: cannot read\n", path);
+        return false;
+    }
+    bytes.resize(kBootStart + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    if (bytes.size() > kBootStart) {
+        std::fprintf(stderr, "%s: reaches the bootloader\n", path);
+        return false;
+    }
+    return true;
+}
+
+int runImage(const char *path, long wanted)
+{
+    std::vector<std::uint8_t> image;
+    if (!readFlashImage(path, image))
+        return 1;
     avr_t *avr = makeMega();
     if (!avr)
         return 1;
     avr->frequency = kClock;
     std::memset(avr->flash, 0xFF, avr->flashend + 1);
+    std::memcpy(avr->flash, image.data(), image.size());
+
+    Scanner scanner;
+    scanFrames(avr, scanner, wanted);
+    if (scanner.fault) {
+        std::fprintf(stderr, "%s: %s after %ld frames\n", path, scanner.fault, scanner.frames);
+        return 1;
+    }
+    printPeriod(scanner);
+    printRuns(scanner);
+    return 0;
+}
+
+int runBoard(const char *flashOut, long wanted, const char *flashIn)
+{
+    std::vector<std::uint8_t> preload;
+    if (flashIn && !readFlashImage(flashIn, preload))
+        return 1;
+    avr_t *avr = makeMega();
+    if (!avr)
+        return 1;
+    avr->frequency = kClock;
+    std::memset(avr->flash, 0xFF, avr->flashend + 1);
+    std::memcpy(avr->flash, preload.data(), preload.size());
     if (!loadBootloader(avr))
         return 1;
     avr->reset_pc = kBootStart;
@@ -388,9 +584,16 @@ int runBoard(const char *flashOut, long wanted)
     std::printf("pty %s\n", serial.path());
     std::fflush(stdout);
 
-    if (const char *fault = runBootloader(avr)) {
+    if (const char *fault = runBootloader(avr, serial)) {
         std::fprintf(stderr, "board: %s\n", fault);
         return 1;
+    }
+    serial.drain();
+    if (wanted == 0) {
+        if (!writeFlash(avr, flashOut))
+            return 1;
+        std::printf("pages %ld\n", serial.pages());
+        return 0;
     }
     Scanner scanner;
     scanFrames(avr, scanner, wanted);
@@ -402,6 +605,7 @@ int runBoard(const char *flashOut, long wanted)
         return 1;
     printPeriod(scanner);
     printRuns(scanner);
+    std::printf("pages %ld\n", serial.pages());
     return 0;
 }
 
@@ -409,14 +613,21 @@ int runBoard(const char *flashOut, long wanted)
 
 int main(int argc, char *argv[])
 {
-    const bool board = argc == 4 && std::strcmp(argv[1], "--board") == 0;
-    if (argc != 3 && !board) {
-        std::fprintf(stderr, "usage: %s SKETCH.elf FRAMES\n       %s --board FLASH_OUT FRAMES\n",
-                     argv[0], argv[0]);
+    const bool board = (argc == 4 || (argc == 6 && std::strcmp(argv[4], "--flash-in") == 0)) &&
+                       std::strcmp(argv[1], "--board") == 0;
+    const bool image = argc == 4 && std::strcmp(argv[1], "--image") == 0;
+    if (argc != 3 && !board && !image) {
+        std::fprintf(stderr,
+                     "usage: %s SKETCH.elf FRAMES\n       %s --image FLASH.bin FRAMES\n"
+                     "       %s --board FLASH_OUT FRAMES [--flash-in FLASH.bin]\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
-    const long wanted = std::strtol(argv[argc - 1], nullptr, 10);
+    const long wanted = std::strtol(argv[board || image ? 3 : 2], nullptr, 10);
 
     avr_global_logger_set(logToStderr);
-    return board ? runBoard(argv[2], wanted) : runElf(argv[1], wanted);
+    if (image)
+        return runImage(argv[2], wanted);
+    return board ? runBoard(argv[2], wanted, argc == 6 ? argv[5] : nullptr)
+                 : runElf(argv[1], wanted);
 }

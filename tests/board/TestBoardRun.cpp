@@ -1,10 +1,12 @@
 // Generated sketches, compiled for the ATmega2560 and run on a simulated board,
 // must scan out exactly the frames the display-program model says, and need
-// exactly the SRAM the memory check counts.
+// exactly the SRAM the memory check counts; the player, burnt with the image
+// of the same show, must scan out the same frames at the same pace.
 
 #include "HexImage.h"
 #include "ProbedRuns.h"
-#include "board/BoardJob.h"
+#include "SketchCompiler.h"
+#include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
 #include "cli/CommandLine.h"
 #include "generator/BoardMemory.h"
@@ -12,14 +14,17 @@
 #include "generator/DisplayProgram.h"
 #include "generator/GenerationRun.h"
 #include "generator/ShowSketch.h"
+#include "generator/SignShow.h"
 #include "generator/TestPattern.h"
 #include "output/AnsiSink.h"
 
 #include <QBuffer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
+#include <QTemporaryDir>
+
 #include <QTest>
+#include <cstring>
 
 namespace {
 
@@ -57,6 +62,30 @@ QStringList probe(const QString &elf, long scans)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The same for a flash image, the player and its show.
+QStringList probeImage(const QByteArray &image, long scans)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("flash.bin")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+        return {};
+    file.close();
+    return QString::fromLatin1(
+               output(QStringLiteral(PROBE_PATH),
+                      {QStringLiteral("--image"), file.fileName(), QString::number(scans)}))
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+double period(const QStringList &lines)
+{
+    return lines.value(0).section(u' ', 1, 1).toDouble();
+}
+
+double lit(const QStringList &lines)
+{
+    return lines.value(0).section(u' ', 3, 3).toDouble();
+}
+
 } // namespace
 
 class TestBoardRun : public QObject
@@ -69,6 +98,11 @@ private slots:
     void testPatternRunsAsModelled();
     void showRunsAsModelled_data();
     void showRunsAsModelled();
+    void brokenImageShowsNoShow_data();
+    void brokenImageShowsNoShow();
+
+private:
+    SketchCompiler m_compiler;
 };
 
 void TestBoardRun::sketchRunsAsModelled_data()
@@ -122,36 +156,35 @@ void TestBoardRun::sketchRunsAsModelled()
         sketch = codeBoxRun(title, text, canvas, &data).toUtf8();
     }
 
-    BoardJob job;
-    QSignalSpy compiled(&job, &BoardJob::finished);
-    job.start(sketch, QString());
-    QVERIFY(compiled.wait(120000));
-    const auto result = compiled.first().first().value<BoardResult>();
-    QCOMPARE(result.failure, BoardFailure::None);
-    QCOMPARE(result.programBytes, hexImage(job.hex()).size());
-    const QString elf = job.elfPath();
-
+    const QString elf = m_compiler.compile(sketch);
+    QVERIFY(!elf.isEmpty());
     const ProbedRuns expected = probedRuns(displayProgram(data), scanLimit);
     const QStringList lines = probe(elf, expected.scans);
     QVERIFY(lines.size() > 2);
-
     QCOMPARE(lines.mid(2), expected.lines);
 
     // Lit, dark and shifted scans and the copies between steps differ by a few
     // cycles, so the mean scan of a pass moves a little with the text.
-    const double period = lines[0].section(u' ', 1, 1).toDouble();
-    QVERIFY2(qAbs(period - kScanMicroseconds) < kScanMicroseconds / 200, qPrintable(lines[0]));
+    QVERIFY2(qAbs(period(lines) - kScanMicroseconds) < kScanMicroseconds / 200,
+             qPrintable(lines[0]));
 
     const int stack = lines[1].section(u' ', 1).toInt();
     QVERIFY(stack > 0);
-    // The count made before compiling is the compiled sketch's, and leaves the
-    // stack at least the room the run took, whatever this compiler made of it.
-    QCOMPARE(sketchSramBytes(data), result.sramNeeded);
-    QVERIFY2(staticSram(elf) + stack <= result.sramNeeded,
+    // The count made before compiling leaves the stack at least the room the
+    // run took, whatever this compiler made of it.
+    QVERIFY2(staticSram(elf) + stack <= sketchSramBytes(data),
              qPrintable(QStringLiteral("variables %1, stack %2").arg(staticSram(elf)).arg(stack)));
+
+    // The player burnt with the same show scans out the same, at the sketch's pace.
+    const QStringList played = probeImage(showImage(signClassic(data)), expected.scans);
+    QVERIFY(played.size() > 1);
+    QCOMPARE(played.mid(1), expected.lines);
+    QVERIFY2(qAbs(period(played) - period(lines)) < period(lines) / 50,
+             qPrintable(played[0] + QStringLiteral(" / ") + lines[0]));
 }
 
-// The wiring test, as the command line writes it, scans out its modelled frames.
+// The wiring test, as the command line writes it and as the player plays it,
+// scans out its modelled frames.
 void TestBoardRun::testPatternRunsAsModelled()
 {
     QBuffer out;
@@ -160,30 +193,31 @@ void TestBoardRun::testPatternRunsAsModelled()
     err.open(QIODevice::WriteOnly);
     QCOMPARE(runCommandLine({"marquee-sketch-cli", "--test-pattern"}, out, err), 0);
 
-    BoardJob job;
-    QSignalSpy compiled(&job, &BoardJob::finished);
-    job.start(out.data(), QString());
-    QVERIFY(compiled.wait(120000));
-    QCOMPARE(compiled.first().first().value<BoardResult>().failure, BoardFailure::None);
-
+    const QString elf = m_compiler.compile(out.data());
+    QVERIFY(!elf.isEmpty());
     const ProbedRuns expected = probedRuns(testPatternProgram());
-    const QStringList lines = probe(job.elfPath(), expected.scans);
+    const QStringList lines = probe(elf, expected.scans);
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines.mid(2), expected.lines);
+
+    const QStringList played = probeImage(showImage(signTestPattern()), expected.scans);
+    QVERIFY(played.size() > 1);
+    QCOMPARE(played.mid(1), expected.lines);
 }
 
 // A show plays on the board exactly as its model says, each frame for its
-// scans, whatever the effect, the face and the brightness, and with its
-// columns far past the first 64 KB and 128 KB of flash.
+// scans, whatever the effect, the face, the brightness and the number of
+// scenes, and with its columns far past the first 64 KB and 128 KB of flash.
 void TestBoardRun::showRunsAsModelled_data()
 {
     QTest::addColumn<Show>("show");
+    QTest::addColumn<bool>("compileSketch"); // the show's sketch text too
     Show every;
     for (const Effect effect : {Effect::Blink, Effect::ScrollUp, Effect::ScrollDown,
                                 Effect::RunLeft, Effect::RunRight, Effect::Pages})
         every.scenes.push_back(
             {QStringLiteral("跑馬燈節目秀"), effect, 2, 3, effect == Effect::Blink ? 2 : 1});
-    QTest::newRow("every effect") << every;
+    QTest::newRow("every effect") << every << true;
 
     Show kai;
     kai.face = kFaceKai;
@@ -191,44 +225,90 @@ void TestBoardRun::showRunsAsModelled_data()
     kai.brightness = 3;
     kai.scenes = {{QStringLiteral("粗斜體標楷"), Effect::RunLeft, 1, 0, 1},
                   {QStringLiteral("亮度三"), Effect::Blink, 3, 2, 2}};
-    QTest::newRow("標楷體 bold italic, brightness 3") << kai;
+    QTest::newRow("標楷體 bold italic, brightness 3") << kai << true;
+
+    Show dim;
+    dim.brightness = 1;
+    dim.scenes = {{QStringLiteral("暗"), Effect::Pages, 5, 0, 1}};
+    QTest::newRow("brightness 1") << dim << false;
+
+    // More scenes than 8 bits count, each a scan.
+    Show many;
+    for (int n = 0; n < 300; ++n)
+        many.scenes.push_back({QString::number(n), Effect::Pages, 1, 0, 1});
+    QTest::newRow("300 scenes") << many << true;
 
     // About 150 KB of columns: its pages reach past 128 KB.
     Show far;
     far.scenes = {
         {QStringLiteral("遠").repeated(5000) + QStringLiteral("終"), Effect::Pages, 1, 0, 1},
         {QStringLiteral("始"), Effect::Pages, 2, 0, 1}};
-    QTest::newRow("past 128 KB") << far;
+    QTest::newRow("past 128 KB") << far << false;
 }
 
 void TestBoardRun::showRunsAsModelled()
 {
     QFETCH(Show, show);
+    QFETCH(bool, compileSketch);
     const std::vector<SceneColumns> columns = sampleShow(show);
-
-    BoardJob job;
-    QSignalSpy compiled(&job, &BoardJob::finished);
-    job.start(showSketchLines(show, columns).join(QStringLiteral("\r\n")).toUtf8(), QString());
-    QVERIFY(compiled.wait(120000));
-    const auto result = compiled.first().first().value<BoardResult>();
-    QVERIFY2(result.failure == BoardFailure::None, qPrintable(result.detail));
-    // The count made before compiling holds the compiled show, with little to spare.
-    const int estimate = showFlashBytes(show, columns);
-    QVERIFY2(estimate >= result.programBytes && estimate - result.programBytes < 512,
-             qPrintable(
-                 QStringLiteral("%1 counted, %2 compiled").arg(estimate).arg(result.programBytes)));
-
     const ProbedRuns expected = probedRuns(showProgram(show, columns));
-    const QStringList lines = probe(job.elfPath(), expected.scans);
-    QVERIFY(lines.size() > 2);
-    QCOMPARE(lines.mid(2), expected.lines);
+
+    if (compileSketch) {
+        const QString elf = m_compiler.compile(showSketchCode(show, columns));
+        QVERIFY(!elf.isEmpty());
+        const QStringList lines = probe(elf, expected.scans);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.mid(2), expected.lines);
+    }
+
+    const QByteArray image = showImage(signShow(show, columns));
+    QVERIFY(!image.isEmpty());
+    const QStringList lines = probeImage(image, expected.scans);
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.mid(1), expected.lines);
     // Dimmer or brighter, a scan takes as long as the classic sketch's; the
     // reads between steps add a little when a step is a single scan.
-    const double period = lines[0].section(u' ', 1, 1).toDouble();
-    QVERIFY2(qAbs(period - kScanMicroseconds) < kScanMicroseconds / 50, qPrintable(lines[0]));
+    QVERIFY2(qAbs(period(lines) - kScanMicroseconds) < kScanMicroseconds / 50,
+             qPrintable(lines[0]));
     // Each column is lit for brightness eighths of the classic 100 µs.
-    const double lit = lines[0].section(u' ', 3, 3).toDouble();
-    QVERIFY2(qAbs(lit - 100.0 * show.brightness / Show::kMaxBrightness) < 2, qPrintable(lines[0]));
+    QVERIFY2(qAbs(lit(lines) - 100.0 * show.brightness / Show::kMaxBrightness) < 2,
+             qPrintable(lines[0]));
+}
+
+// An image that fails its check, erased, cut short or another program's data
+// where the show should be, shows a single dim dot walking along the bottom row.
+void TestBoardRun::brokenImageShowsNoShow_data()
+{
+    QTest::addColumn<int>("at"); // the byte spoiled
+    QTest::addColumn<char>("value");
+    QTest::newRow("root's magic zeroed, as mid-burn") << 4 << '\0';
+    QTest::newRow("scene table changed") << -1 << '\x55';
+}
+
+void TestBoardRun::brokenImageShowsNoShow()
+{
+    QFETCH(int, at);
+    QFETCH(char, value);
+    GlyphCanvas canvas;
+    SketchData data;
+    codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
+    QByteArray image = showImage(signClassic(data));
+    // The scene table follows the player, at the root's header address.
+    quint32 header;
+    std::memcpy(&header, image.constData() + 4 + 16, sizeof header);
+    image[at < 0 ? qsizetype(header) + 1 : at] = value;
+
+    std::vector<DisplayStep> dot;
+    for (int x = 0; x < SketchData::kTitleColumns; ++x) {
+        DisplayStep step{{}, 15, DisplayPhase::Pages, x, SketchData::kTitleColumns};
+        step.frame[std::size_t(x)] = 0x8000;
+        dot.push_back(step);
+    }
+    const ProbedRuns expected = probedRuns(dot);
+    const QStringList lines = probeImage(image, expected.scans);
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.mid(1), expected.lines);
+    QVERIFY2(qAbs(lit(lines) - 100.0 / Show::kMaxBrightness) < 2, qPrintable(lines[0]));
 }
 
 QTEST_MAIN(TestBoardRun)

@@ -1,15 +1,16 @@
-// The product's own upload, from the command line and from 燒錄, to a virtual
+// The product's own burn, from the command line and from 燒錄, to a virtual
 // Mega 2560 that runs the board's real bootloader: the flash must hold exactly
-// the HEX --hex writes, and the sketch must then scan out the modelled frames.
+// the HEX --hex writes, the player must then scan out the modelled frames, and
+// a second burn must write only the pages up to the last one that changed.
 
 #include "HexImage.h"
 #include "ProbedRuns.h"
 #include "canvas/GlyphCanvas.h"
-#include "cli/Messages.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
 #include "generator/Show.h"
 #include "generator/TestPattern.h"
+#include "jobs/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
 #include "window/Form1.h"
@@ -45,24 +46,37 @@ struct NoClipboard : Clipboard
 class VirtualBoard
 {
 public:
-    // The port to upload to, or empty when the board did not start.
-    QString start(long scans)
+    // The port to upload to, or empty when the board did not start; holding:
+    // what the board's flash holds before.
+    QString start(long scans, const QByteArray &holding = {})
     {
-        m_probe.start(QStringLiteral(PROBE_PATH),
-                      {QStringLiteral("--board"), flashPath(), QString::number(scans)});
+        QStringList arguments{QStringLiteral("--board"), flashPath(), QString::number(scans)};
+        if (!holding.isEmpty()) {
+            QFile file(m_dir.filePath(QStringLiteral("before.bin")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(holding) != holding.size())
+                return {};
+            arguments << QStringLiteral("--flash-in") << file.fileName();
+        }
+        m_probe.start(QStringLiteral(PROBE_PATH), arguments);
         while (!m_probe.canReadLine() && m_probe.waitForReadyRead(30000)) {
         }
         const QString line = QString::fromLatin1(m_probe.readLine()).trimmed();
         return line.startsWith(u"pty ") ? line.mid(4) : QString();
     }
-    // The run lines the sketch scanned out; empty when the board failed.
+    // The run lines the player scanned out; empty when the board failed.
     QStringList runs()
     {
         if (!m_probe.waitForFinished(120000) || m_probe.exitCode() != 0)
             return {};
-        return QString::fromLatin1(m_probe.readAllStandardOutput())
-            .split(u'\n', Qt::SkipEmptyParts)
-            .filter(QStringLiteral("run "));
+        m_output =
+            QString::fromLatin1(m_probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return m_output.filter(QStringLiteral("run "));
+    }
+    // The pages the bootloader was sent, once runs() returned.
+    int pagesWritten() const
+    {
+        const QStringList pages = m_output.filter(QStringLiteral("pages "));
+        return pages.isEmpty() ? -1 : pages.first().mid(6).toInt();
     }
     QByteArray flash() const
     {
@@ -82,6 +96,7 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_probe;
+    QStringList m_output;
 };
 
 // A pseudo-terminal whose other end nobody reads; says whether anything was sent to it.
@@ -118,20 +133,24 @@ QByteArray cli(const QStringList &arguments, int *status, QByteArray *err = null
     return process.readAllStandardOutput();
 }
 
-// Whether an avrdude talks to port.
-bool avrdudeRunsOn(const QString &port)
+// Whether process pid holds port open.
+bool portOpenBy(qint64 pid, const QString &port)
 {
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray words = cmdline.readAll();
-        if (QFileInfo(QString::fromLocal8Bit(words.left(words.indexOf('\0')))).fileName() ==
-                u"avrdude" &&
-            words.contains(port.toUtf8() + '\0'))
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(folder).entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(folder + u'/' + fd) == port)
             return true;
-    }
     return false;
+}
+
+// The flash image a --hex of arguments holds.
+QByteArray imageOf(const QStringList &arguments, const QString &folder)
+{
+    int status = -1;
+    const QString hex = folder + QStringLiteral("/image.hex");
+    cli(arguments + QStringList{QStringLiteral("--hex"), hex}, &status);
+    QFile file(hex);
+    return status == 0 && file.open(QIODevice::ReadOnly) ? hexImage(file.readAll()) : QByteArray();
 }
 
 } // namespace
@@ -148,6 +167,9 @@ private slots:
     void uploadRunsAsModelled();
     void showUploadRunsAsModelled_data();
     void showUploadRunsAsModelled();
+    void secondBurnWritesChanges_data();
+    void secondBurnWritesChanges();
+    void killedBurnRepaired();
     void refused_data();
     void refused();
     void cliInterrupted_data();
@@ -247,6 +269,8 @@ void TestUpload::uploadRunsAsModelled()
     const QByteArray &image = m_image[pattern];
     QCOMPARE(flash.left(image.size()), image);
     QCOMPARE(flash.mid(image.size()).count('\xff'), flash.size() - image.size());
+    // An erased board: every page, then page 0 again with the root that makes it whole.
+    QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);
 }
 
 void TestUpload::showUploadRunsAsModelled_data()
@@ -309,15 +333,86 @@ void TestUpload::showUploadRunsAsModelled()
     QCOMPARE(board.flash().left(image.size()), image);
 }
 
+// What the board already holds decides how far a burn writes: up to the last
+// page that differs, every page when the board holds no image, none when it
+// holds this one.
+void TestUpload::secondBurnWritesChanges_data()
+{
+    QTest::addColumn<QStringList>("before"); // the options of what the board holds
+    QTest::addColumn<QStringList>("after");
+    const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(40)};
+    QTest::newRow("title edited") << longText
+                                  << QStringList{"--title", QStringLiteral("特價")} + longText;
+    QTest::newRow("the same again") << longText << longText;
+    QTest::newRow("an Arduino sketch") << QStringList() << longText;
+}
+
+void TestUpload::secondBurnWritesChanges()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    const QByteArray image = imageOf(after, m_dir.path());
+    QVERIFY(!image.isEmpty());
+    // A sketch's first bytes: a vector table, then code; no root.
+    QByteArray held = before.isEmpty() ? QByteArray(6000, '\x0c') : imageOf(before, m_dir.path());
+    QVERIFY(!held.isEmpty());
+
+    qsizetype lastChanged = image.size() / 256 - 1;
+    while (lastChanged > 0 && image.mid(lastChanged * 256, 256) == held.mid(lastChanged * 256, 256))
+        --lastChanged;
+    const int expectedPages = lastChanged == 0 ? 0 : int(lastChanged) + 2;
+
+    VirtualBoard board;
+    const QString port = board.start(1, held);
+    QVERIFY(!port.isEmpty());
+    int status = -1;
+    QByteArray err;
+    cli(after + QStringList{"--upload", port}, &status, &err);
+    QVERIFY2(status == 0, err.constData());
+    QVERIFY(!board.runs().isEmpty());
+    QCOMPARE(board.flash().left(image.size()), image);
+    QCOMPARE(board.pagesWritten(), expectedPages);
+    if (!before.isEmpty() && before != after)
+        QVERIFY2(expectedPages < image.size() / 256 / 2,
+                 qPrintable(QString::number(expectedPages)));
+}
+
+// A burn killed half way leaves a board the next burn writes whole.
+void TestUpload::killedBurnRepaired()
+{
+    const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(100)};
+    const QByteArray image = imageOf(longText, m_dir.path());
+    QVERIFY(!image.isEmpty());
+    VirtualBoard board;
+    const QString port = board.start(1);
+    QVERIFY(!port.isEmpty());
+    QProcess first;
+    first.start(QStringLiteral(CLI_PATH), longText + QStringList{"--upload", port});
+    QTRY_VERIFY_WITH_TIMEOUT(portOpenBy(first.processId(), port), 30000);
+    QTest::qWait(1500);
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+
+    int status = -1;
+    QByteArray err;
+    cli(longText + QStringList{"--upload", port}, &status, &err);
+    QVERIFY2(status == 0, err.constData());
+    QVERIFY(!board.runs().isEmpty());
+    QCOMPARE(board.flash().left(image.size()), image);
+    // The first burn wrote some pages, the second all of them.
+    QVERIFY2(board.pagesWritten() > image.size() / 256 + 1,
+             qPrintable(QString::number(board.pagesWritten())));
+}
+
 void TestUpload::refused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing port") << QStringList{"--upload", "/dev/no-such-port"}
                                   << "there is no port /dev/no-such-port";
-    QTest::newRow("too long for SRAM")
-        << QStringList{"--text", QString(300, u'a'), "--upload", "PORT"}
-        << "more than the board's 8192";
+    QTest::newRow("too long for the flash")
+        << QStringList{"--text", QString(20000, u'一'), "--upload", "PORT"}
+        << "bytes of flash, more than the 245760";
 }
 
 void TestUpload::refused()
@@ -334,13 +429,13 @@ void TestUpload::refused()
     QVERIFY(!port.touched());
 }
 
-// A signal mid-upload stops avrdude, so the port is free at once, and says
-// what the board may now hold.
+// A signal mid-burn stops it at once and says what the board may now hold.
 void TestUpload::cliInterrupted_data()
 {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGINT") << SIGINT;
     QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
 }
 
 void TestUpload::cliInterrupted()
@@ -351,11 +446,10 @@ void TestUpload::cliInterrupted()
     QVERIFY(!port.isEmpty());
     QProcess process;
     process.start(QStringLiteral(CLI_PATH), {QStringLiteral("--upload"), port});
-    QTRY_VERIFY_WITH_TIMEOUT(avrdudeRunsOn(port), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(portOpenBy(process.processId(), port), 30000);
     kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 128 + signal);
-    QVERIFY(!avrdudeRunsOn(port));
     QVERIFY(process.readAllStandardError().contains("the board may hold part of a program"));
 }
 
@@ -376,8 +470,8 @@ void TestUpload::withoutAnswer()
         QByteArray err;
         cli({"--verbose", "--upload", port.path()}, &status, &err);
         QCOMPARE(status, 1);
-        QVERIFY2(err.contains("$ avr-gcc --version") && err.contains("$ avrdude -p atmega2560"),
-                 err.constData());
+        // The sign-on the board never answered, as sent.
+        QVERIFY2(err.contains("> 1b 01 00 01 0e 01 14"), err.constData());
         QVERIFY(err.trimmed().endsWith("holds the port"));
         return;
     }
@@ -395,7 +489,7 @@ void TestUpload::withoutAnswer()
     });
     QVERIFY(status().contains(QStringLiteral("詳細")));
     emit control<QLabel>("status")->linkActivated(QStringLiteral("#log"));
-    QVERIFY2(details.contains(QStringLiteral("$ avrdude")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("> 1b 01 00 01 0e 01 14")), qPrintable(details));
 }
 
 void TestUpload::windowInterrupted_data()
@@ -426,7 +520,7 @@ void TestUpload::windowInterrupted()
 }
 
 // Closing the window mid-upload asks first; kept open, the upload goes on;
-// closed, avrdude is stopped with it.
+// closed, the burn stops and lets the port go.
 void TestUpload::windowClosedMidUpload()
 {
     VirtualBoard board;
@@ -447,11 +541,10 @@ void TestUpload::windowClosedMidUpload()
         const bool closed = m_form->close();
         QVERIFY2(asked.contains(QStringLiteral("燒錄還沒完成")), qPrintable(asked));
         QCOMPARE(closed, answer == QMessageBox::Yes);
-        // Kept open, the upload goes on; closed, avrdude is killed at once.
         if (answer == QMessageBox::No)
-            QVERIFY(avrdudeRunsOn(port));
+            QVERIFY(portOpenBy(QCoreApplication::applicationPid(), port));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!avrdudeRunsOn(port), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!portOpenBy(QCoreApplication::applicationPid(), port), 2000);
 }
 
 QTEST_MAIN(TestUpload)

@@ -114,8 +114,6 @@ private slots:
     void specialOutputsKept_data();
     void specialOutputsKept();
     void windowWithoutDisplay();
-    void signalStopsCleanly_data();
-    void signalStopsCleanly();
 };
 
 void TestCommandLine::writesTheSketch_data()
@@ -400,9 +398,10 @@ void TestCommandLine::faults_data()
                                     << 2 << QByteArray("the title is longer");
     QTest::newRow("folder made") << QStringList{"-o", "@/new/bb/bb.ino"} << none << "" << 0
                                  << QByteArray();
-    QTest::newRow("array past 32 KB")
-        << QStringList{"--hex", "@/a.hex", "--text", QString(3000, u'a')} << none << "" << 1
-        << QByteArray("bytes of SRAM");
+    // The player keeps the text in flash: no SRAM to run out of.
+    QTest::newRow("text past the sketch's SRAM")
+        << QStringList{"--hex", "@/a.hex", "--text", QString(3000, u'a')} << none << "" << 0
+        << QByteArray();
     QTest::newRow("port a file") << QStringList{"--upload", "@/file"} << none << "" << 1
                                  << QByteArray("is not a serial port");
     QTest::newRow("port a FIFO") << QStringList{"--upload", "@/fifo"} << none << "" << 1
@@ -411,19 +410,6 @@ void TestCommandLine::faults_data()
                                           << QByteArray("/dev/null is not a serial port");
     QTest::newRow("port a network address") << QStringList{"--upload", "net:127.0.0.1:9"} << none
                                             << "" << 1 << QByteArray("there is no port");
-    QTest::newRow("cache a file") << QStringList{"--hex", "@/a.hex"}
-                                  << QStringList{"XDG_CACHE_HOME=@/file"} << "" << 1
-                                  << QByteArray(
-                                         "cannot use the cache folder @/file/marquee-sketch");
-    QTest::newRow("no home") << QStringList{"--hex", "@/a.hex"}
-                             << QStringList{"HOME=@/gone", "XDG_CACHE_HOME"} << "" << 1
-                             << QByteArray("the home folder @/gone does not exist");
-    QTest::newRow("cache folder relative")
-        << QStringList{"--hex", "@/a.hex"} << QStringList{"XDG_CACHE_HOME=cache"} << "" << 0
-        << QByteArray();
-    QTest::newRow("TMPDIR a file")
-        << QStringList{"--hex", "@/a.hex"} << QStringList{"TMPDIR=@/file"} << "" << 1
-        << QByteArray("cannot make the build folder");
 }
 
 void TestCommandLine::faults()
@@ -532,43 +518,6 @@ void TestCommandLine::specialOutputsKept()
         close(reader);
         QCOMPARE(QByteArray(head), QByteArray("unsigned int i,j,k"));
     }
-}
-
-// A signal mid-compile stops the compiler, removes the build and the half-built
-// core, and says so: nothing is left behind for later runs.
-void TestCommandLine::signalStopsCleanly_data()
-{
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGHUP") << SIGHUP;
-}
-
-void TestCommandLine::signalStopsCleanly()
-{
-    QFETCH(int, signal);
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("tmp"));
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-    process.setProcessEnvironment(env);
-    process.start(CLI_PATH, {"--hex", dir.filePath(QStringLiteral("a.hex"))});
-    const QDir cache(dir.filePath(QStringLiteral("cache/marquee-sketch")));
-    QTRY_VERIFY_WITH_TIMEOUT(!cache.entryList({QStringLiteral("building-*")}, QDir::Dirs).isEmpty(),
-                             30000);
-    kill(pid_t(process.processId()), signal);
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 128 + signal);
-    QVERIFY(process.readAllStandardError().contains("stopped by SIG"));
-    QCOMPARE(cache.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    // Only Qt's own runtime folder may stay.
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("tmp")))
-                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                 .filter(QStringLiteral("marquee")),
-             QStringList());
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a.hex"))));
 }
 
 QTEST_MAIN(TestCommandLine)

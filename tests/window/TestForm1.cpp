@@ -1,7 +1,7 @@
 #include "canvas/GlyphCanvas.h"
-#include "cli/Messages.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
+#include "jobs/Messages.h"
 #include "output/AnsiSink.h"
 #include "output/SketchFile.h"
 #include "platform/Clipboard.h"
@@ -122,8 +122,8 @@ private slots:
     void startState();
     void tabOrder();
     void nothingOverlaps();
-    void burnWithoutPort_data();
-    void burnWithoutPort();
+    void burnRefused_data();
+    void burnRefused();
     void textWarnings();
     void generateFillsCodeBox();
     void copy_data();
@@ -278,24 +278,37 @@ void TestForm1::tabOrder()
                                  "Command3", "Command4", "Combo1"}));
 }
 
-void TestForm1::burnWithoutPort_data()
+void TestForm1::burnRefused_data()
 {
+    QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("pattern");
-    QTest::newRow("燒錄") << false;
-    QTest::newRow("燒錄測試圖樣") << true;
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("燒錄, no port") << "" << false << 1 << "連接埠";
+    QTest::newRow("燒錄測試圖樣, no port") << "" << true << 1 << "連接埠";
+    // 16 columns of 2 bytes a character: 8,200 pass the flash.
+    QTest::newRow("燒錄, past the flash") << "/dev/ttyNoBoard" << false << 8200 << "位元組";
 }
 
-void TestForm1::burnWithoutPort()
+void TestForm1::burnRefused()
 {
+    QFETCH(QString, port);
     QFETCH(bool, pattern);
-    control<QComboBox>("Combo1")->setEditText(QString());
+    QFETCH(int, characters);
+    QFETCH(QString, said);
+    control<QComboBox>("Combo1")->setEditText(port);
+    control<QLineEdit>("Text2")->setText(QString(characters, u'跑'));
     if (pattern)
         control<QAction>("burnTestPattern")->trigger();
     else
         QTest::mouseClick(control<QAbstractButton>("Command4"), Qt::LeftButton);
-    QVERIFY(control<QLabel>("status")->text().contains(QStringLiteral("連接埠")));
+    const QString status = control<QLabel>("status")->text();
+    QVERIFY2(status.contains(said), qPrintable(status));
     QCOMPARE(control<QAbstractButton>("Command4")->text(), QStringLiteral("燒錄"));
-    QCOMPARE(control<QPlainTextEdit>("Text3")->toPlainText(), QStringLiteral("Text3"));
+    QVERIFY(control<QAbstractButton>("Command4")->isEnabled());
+    // Without a port nothing is made: the code box stays as it was.
+    QCOMPARE(control<QPlainTextEdit>("Text3")->toPlainText() == QStringLiteral("Text3"),
+             port.isEmpty());
 }
 
 void TestForm1::textWarnings()

@@ -2,8 +2,8 @@
 // the scene being edited as the model gives it, keeps files and asks before
 // losing changes.
 
-#include "cli/Messages.h"
 #include "generator/GenerationRun.h"
+#include "jobs/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
 #include "window/Form1.h"
@@ -12,6 +12,7 @@
 
 #include "Dialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <stdlib.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Show)
 
@@ -60,6 +64,26 @@ private:
     QTimer m_watcher;
 };
 
+// A serial port no board answers on: a pseudo-terminal whose other end stays silent.
+class SilentPort
+{
+public:
+    SilentPort() : m_other(posix_openpt(O_RDWR | O_NOCTTY))
+    {
+        if (m_other >= 0 && grantpt(m_other) == 0 && unlockpt(m_other) == 0)
+            path = QString::fromLocal8Bit(ptsname(m_other));
+    }
+    ~SilentPort()
+    {
+        if (m_other >= 0)
+            close(m_other);
+    }
+    QString path;
+
+private:
+    int m_other;
+};
+
 Show threeScenes()
 {
     Show show;
@@ -88,6 +112,8 @@ private slots:
     void closingAsks();
     void burnRefusals_data();
     void burnRefusals();
+    void burnsOneAtATime_data();
+    void burnsOneAtATime();
 
 private:
     template <typename T> T *control(const char *name) const
@@ -285,7 +311,7 @@ void TestShowWindow::burnRefusals_data()
     QTest::addColumn<int>("characters");
     QTest::addColumn<QString>("said");
     QTest::newRow("no port") << "" << 1 << "連接埠";
-    // Pages keep the whole text: about 8,000 characters pass the flash.
+    // 16 columns of 2 bytes a character: 8,200 pass the flash.
     QTest::newRow("past the flash") << "/dev/ttyNoBoard" << 8200 << "位元組";
 }
 
@@ -305,6 +331,51 @@ void TestShowWindow::burnRefusals()
     QVERIFY2(status.contains(said), qPrintable(status));
     QCOMPARE(control<QPushButton>("burn")->text(), QStringLiteral("燒錄"));
     QVERIFY(m_form->findChild<QAbstractButton *>("Command4")->isEnabled());
+}
+
+void TestShowWindow::burnsOneAtATime_data()
+{
+    QTest::addColumn<bool>("fromShow");
+    QTest::newRow("main window's 燒錄") << false;
+    QTest::newRow("show window's 燒錄") << true;
+}
+
+void TestShowWindow::burnsOneAtATime()
+{
+    QFETCH(bool, fromShow);
+    SilentPort port;
+    QVERIFY(!port.path.isEmpty());
+    m_form->findChild<QComboBox *>("Combo1")->setEditText(port.path);
+    open();
+    QTRY_VERIFY(m_window->model().show == m_window->currentShow());
+    auto *mainBurn = m_form->findChild<QAbstractButton *>("Command4");
+    auto *showBurn = control<QAbstractButton>("burn");
+    QAbstractButton *burning = fromShow ? showBurn : mainBurn;
+    QAbstractButton *other = fromShow ? mainBurn : showBurn;
+    // The main window's status line comes first among its children.
+    auto *status =
+        (fromShow ? static_cast<QWidget *>(m_window) : m_form.get())->findChild<QLabel *>("status");
+
+    QTest::mouseClick(burning, Qt::LeftButton);
+    QCOMPARE(burning->text(), QStringLiteral("取消"));
+    QVERIFY(!other->isEnabled());
+    QVERIFY(!m_form->findChild<QAction *>("burnTestPattern")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("沒有回應")), 30000);
+    QCOMPARE(burning->text(), QStringLiteral("燒錄"));
+    QVERIFY(other->isEnabled());
+    QVERIFY(m_form->findChild<QAction *>("burnTestPattern")->isEnabled());
+
+    // 詳細 shows what was sent to the silent port.
+    QString details;
+    QTimer::singleShot(100, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            details = box->detailedText();
+            box->accept();
+        }
+    });
+    QVERIFY(status->text().contains(QStringLiteral("詳細")));
+    emit status->linkActivated(QStringLiteral("#log"));
+    QVERIFY2(details.startsWith(QStringLiteral("> ")), qPrintable(details));
 }
 
 QTEST_MAIN(TestShowWindow)

@@ -15,19 +15,19 @@ class Messages
     Q_DECLARE_TR_FUNCTIONS(Messages)
 
 public:
-    // The end of a compile or an upload; testPattern for the wiring test's.
     // Makes tr() speak locale's language where there is a translation: these
     // sentences, and Qt's own (dialog buttons, file errors).
     static void installTranslations(const QLocale &locale);
 
+    // The end of a burn; testPattern for the wiring test's.
     static QString board(const BoardResult &result, bool testPattern = false);
-    static QString flashTooBig(int needed);
+    static QString flashTooBig(qint64 needed);
     // A show file that is not one; where: the place and what is wrong there.
     static QString badShow(const QString &path, const QString &where);
     // A reason: the file is larger than bytes.
     static QString largerThan(qint64 bytes);
 
-    // What the board job is doing; percent is -1 while compiling and connecting.
+    // What the board job is doing; percent is -1 while connecting and reading.
     static QString stage(BoardJob::Stage stage, int percent);
 
     // 燒錄 with the port box empty.

@@ -1,6 +1,6 @@
-#include "cli/Messages.h"
+#include "jobs/Messages.h"
 
-#include "generator/BoardMemory.h"
+#include "board/ShowImage.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -23,31 +23,18 @@ QString Messages::board(const BoardResult &result, bool testPattern)
     switch (result.failure) {
     case BoardFailure::None:
         if (testPattern)
-            return tr("wrote the wiring test to the board on %1 (%2 bytes); compare the sign "
-                      "with the preview's test pattern")
-                .arg(result.port)
-                .arg(result.programBytes);
-        return tr("wrote %1 bytes to the board on %2").arg(result.programBytes).arg(result.port);
-    case BoardFailure::ToolMissing:
-        return tr("the Arduino tools are not installed; install the Debian packages: "
-                  "sudo apt install %1")
-            .arg(result.detail);
-    case BoardFailure::CompileFailed:
-        return tr("the sketch did not compile: %1").arg(result.detail);
-    case BoardFailure::BuildFolder:
-        return tr("cannot make the build folder %1: %2; free some space or set TMPDIR to a "
-                  "folder you can write")
-            .arg(result.detail, result.reason);
-    case BoardFailure::CacheUnusable:
-        return tr("cannot use the cache folder %1: %2; make it a folder you can write, or set "
-                  "XDG_CACHE_HOME to one")
-            .arg(result.detail, result.reason);
-    case BoardFailure::TooBig:
-        return tr("the sketch needs %1 bytes of SRAM, more than the board's %2; shorten the text")
-            .arg(result.sramNeeded)
-            .arg(result.sramLimit);
+            return tr("wrote the wiring test to the board on %1; compare the sign with the "
+                      "preview's test pattern")
+                .arg(result.port);
+        if (result.pagesWritten == 0)
+            return tr("the board on %1 holds this already; nothing needed writing")
+                .arg(result.port);
+        return tr("wrote %1 of the image's %2 bytes to the board on %3")
+            .arg(qint64(result.pagesWritten) * 256)
+            .arg(result.imageBytes)
+            .arg(result.port);
     case BoardFailure::FlashTooBig:
-        return flashTooBig(result.programBytes);
+        return flashTooBig(result.imageBytes);
     case BoardFailure::NoPort:
         return tr("there is no port %1; plug the board in and pick its port").arg(result.port);
     case BoardFailure::NotSerialPort:
@@ -66,20 +53,29 @@ QString Messages::board(const BoardResult &result, bool testPattern)
                   "that this is its port, and that no other program, such as a serial monitor, "
                   "holds the port")
             .arg(result.port);
-    case BoardFailure::UploadFailed:
-        return tr("the upload to %1 failed: %2").arg(result.port, result.detail);
+    case BoardFailure::NotMega2560:
+        return tr("the board on %1 is not a Mega 2560 (its signature is %2); the sign needs an "
+                  "Arduino Mega 2560")
+            .arg(result.port, result.detail);
+    case BoardFailure::VerifyFailed:
+        return tr("the board on %1 did not keep what was written (%2); upload again, and if it "
+                  "fails again the board's flash may be worn")
+            .arg(result.port, result.detail);
+    case BoardFailure::Failed:
+        return tr("the upload to %1 failed: %2; plug the board in again and upload again")
+            .arg(result.port, result.detail);
     case BoardFailure::Canceled:
         return tr("the upload was canceled; the board may hold part of a program: upload again");
     }
     return {};
 }
 
-QString Messages::flashTooBig(int needed)
+QString Messages::flashTooBig(qint64 needed)
 {
-    return tr("the show needs %1 bytes of flash, more than the %2 the board takes below its "
-              "bootloader; shorten the texts")
+    return tr("the texts need %1 bytes of flash, more than the %2 the board takes below its "
+              "bootloader; shorten them")
         .arg(needed)
-        .arg(kBoardFlashLimit);
+        .arg(kImageLimit);
 }
 
 QString Messages::badShow(const QString &path, const QString &where)
@@ -95,10 +91,10 @@ QString Messages::largerThan(qint64 bytes)
 QString Messages::stage(BoardJob::Stage stage, int percent)
 {
     switch (stage) {
-    case BoardJob::Stage::Compiling:
-        return tr("compiling");
     case BoardJob::Stage::Connecting:
         return tr("connecting to the board");
+    case BoardJob::Stage::Reading:
+        return tr("reading what the board holds");
     case BoardJob::Stage::Writing:
         return tr("writing %1%").arg(percent);
     case BoardJob::Stage::Verifying:

@@ -1,0 +1,62 @@
+/* A show image in the ATmega2560's flash: the player's fixed program and the
+ * show it plays. The player reads it, the program builds it; both include this.
+ * Little endian; addresses are byte addresses in flash.
+ *
+ *   page 0         a jump to the player, then the root; the rest 0xFF
+ *   0x100          the player
+ *   header         the scene table, then one CRC-32 for each column page
+ *   data           the scenes' column words, the narrower scenes first
+ *
+ * A burn writes page 0 last, so a root that passes its check means every page
+ * it describes was written whole. */
+#ifndef SHOW_IMAGE_H
+#define SHOW_IMAGE_H
+
+#include <stdint.h>
+
+#define SHOW_PAGE_BYTES 256UL
+#define SHOW_ROOT_ADDRESS 4UL
+#define SHOW_PLAYER_ADDRESS 0x100UL
+/* The bootloader never erases past this, so an image must end below it. */
+#define SHOW_IMAGE_LIMIT 0x3C000UL
+#define SHOW_MAGIC 0x5748534DUL /* "MSHW" */
+#define SHOW_VERSION 1
+
+enum show_effect {
+    SHOW_BLINK,
+    SHOW_SCROLL_UP,
+    SHOW_SCROLL_DOWN,
+    SHOW_RUN_LEFT,
+    SHOW_RUN_RIGHT,
+    SHOW_PAGES
+};
+
+struct show_root
+{
+    uint32_t magic;
+    uint16_t version;
+    uint8_t brightness; /* 1..8: eighths of 100 us lit per column */
+    uint8_t reserved;
+    uint16_t scene_count;
+    uint16_t page_count; /* pages the image spans, page 0 included */
+    uint32_t player_crc; /* CRC-32 of the player, from 0x100 up to header */
+    uint32_t header;     /* the scene table; page aligned */
+    uint32_t data;       /* the first column page; the page CRCs end here */
+    uint32_t check;      /* CRC-32 of the fields above and of header .. data */
+};
+
+struct show_scene
+{
+    uint32_t columns; /* its first column word */
+    uint32_t width;   /* columns; dark beyond */
+    uint32_t steps;   /* a play's steps: 2 blink, 16 scrolls, runs and pages as counted */
+    uint16_t scans;   /* scans a step; blink: the lit part */
+    uint16_t off;     /* blink: the dark scans */
+    uint8_t effect;   /* enum show_effect */
+    uint8_t repeat;   /* plays, 1..255 */
+    uint16_t reserved;
+};
+
+/* CRC-32 as zlib computes it (reflected 0xEDB88320, start and end inverted). */
+
+#endif

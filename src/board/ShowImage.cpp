@@ -1,0 +1,171 @@
+#include "board/ShowImage.h"
+
+#include "show_image.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+
+extern const unsigned char kPlayerBytes[];
+extern const std::size_t kPlayerSize;
+
+namespace {
+
+static_assert(sizeof(show_root) == 28 && sizeof(show_scene) == 20,
+              "the player reads these packed, as avr-gcc lays them out");
+
+qint64 roundUp(qint64 bytes)
+{
+    return (bytes + kImagePageBytes - 1) / kImagePageBytes * kImagePageBytes;
+}
+
+// Where everything goes: scenes with equal columns share them.
+struct Layout
+{
+    qint64 header = 0;
+    qint64 data = 0;
+    qint64 end = 0;
+    std::vector<qint64> columns;              // each scene's first column word
+    std::vector<const SceneColumns *> blocks; // the distinct columns, as laid out
+};
+
+Layout layout(const SignShow &show)
+{
+    Layout at;
+    std::map<SceneColumns, qint64> offsets;
+    std::vector<const SceneColumns *> distinct;
+    for (const SignScene &scene : show.scenes)
+        if (offsets.try_emplace(scene.columns, 0).second)
+            distinct.push_back(&scene.columns);
+    std::stable_sort(
+        distinct.begin(), distinct.end(),
+        [](const SceneColumns *a, const SceneColumns *b) { return a->size() < b->size(); });
+    qint64 dataBytes = 0;
+    for (const SceneColumns *block : distinct) {
+        offsets[*block] = dataBytes;
+        dataBytes += qint64(block->size()) * 2;
+    }
+    const qint64 dataPages = roundUp(dataBytes) / kImagePageBytes;
+    at.header = roundUp(qint64(SHOW_PLAYER_ADDRESS + kPlayerSize));
+    at.data = roundUp(at.header + qint64(show.scenes.size() * sizeof(show_scene)) + dataPages * 4);
+    at.end = at.data + dataPages * kImagePageBytes;
+    for (const SignScene &scene : show.scenes)
+        at.columns.push_back(at.data + offsets[scene.columns]);
+    at.blocks = std::move(distinct);
+    return at;
+}
+
+template <typename T> void put(QByteArray &image, qint64 at, const T &value)
+{
+    std::memcpy(image.data() + at, &value, sizeof value);
+}
+
+} // namespace
+
+quint32 crc32(const char *data, qsizetype size, quint32 crc)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+qint64 showImageBytes(const SignShow &show)
+{
+    return layout(show).end;
+}
+
+QByteArray showImage(const SignShow &show)
+{
+    const Layout at = layout(show);
+    if (at.end > kImageLimit || show.scenes.empty())
+        return {};
+    QByteArray image(at.end, '\xff');
+
+    // jmp 0x100: the player takes the reset vector's place.
+    const quint16 target = SHOW_PLAYER_ADDRESS / 2;
+    const std::array<quint8, 4> jump{0x0C, 0x94, quint8(target & 0xFF), quint8(target >> 8)};
+    std::memcpy(image.data(), jump.data(), jump.size());
+    std::memcpy(image.data() + SHOW_PLAYER_ADDRESS, kPlayerBytes, kPlayerSize);
+
+    qint64 block = at.data;
+    for (const SceneColumns *columns : at.blocks)
+        for (const quint16 word : *columns) {
+            put(image, block, word);
+            block += 2;
+        }
+
+    qint64 entry = at.header;
+    for (std::size_t i = 0; i < show.scenes.size(); ++i) {
+        const SignScene &scene = show.scenes[i];
+        show_scene packed{};
+        packed.columns = quint32(at.columns[i]);
+        packed.width = quint32(scene.columns.size());
+        packed.steps = quint32(scene.steps);
+        packed.scans = quint16(scene.scans);
+        packed.off = quint16(scene.off);
+        packed.effect = quint8(scene.effect);
+        packed.repeat = quint8(scene.repeat);
+        put(image, entry, packed);
+        entry += sizeof packed;
+    }
+    for (qint64 page = at.data; page < at.end; page += kImagePageBytes) {
+        put(image, entry, crc32(image.constData() + page, kImagePageBytes));
+        entry += 4;
+    }
+
+    show_root root{};
+    root.magic = SHOW_MAGIC;
+    root.version = SHOW_VERSION;
+    root.brightness = quint8(show.brightness);
+    root.scene_count = quint16(show.scenes.size());
+    root.page_count = quint16(at.end / kImagePageBytes);
+    root.player_crc = crc32(reinterpret_cast<const char *>(kPlayerBytes), qsizetype(kPlayerSize));
+    root.header = quint32(at.header);
+    root.data = quint32(at.data);
+    put(image, SHOW_ROOT_ADDRESS, root);
+    const quint32 crc = crc32(image.constData() + SHOW_ROOT_ADDRESS, offsetof(show_root, check));
+    root.check = crc32(image.constData() + at.header, at.data - at.header, crc);
+    put(image, SHOW_ROOT_ADDRESS, root);
+    return image;
+}
+
+QByteArray intelHex(const QByteArray &image)
+{
+    QByteArray hex;
+    const auto record = [&hex](quint8 type, quint16 address, const char *data, int size) {
+        QByteArray bytes;
+        bytes.append(char(size));
+        bytes.append(char(address >> 8));
+        bytes.append(char(address & 0xFF));
+        bytes.append(char(type));
+        bytes.append(data, size);
+        quint8 sum = 0;
+        for (const char byte : bytes)
+            sum = quint8(sum + quint8(byte));
+        bytes.append(char(quint8(-sum)));
+        hex += ':' + bytes.toHex().toUpper() + "\r\n";
+    };
+    constexpr int kRecordBytes = 16;
+    for (qint64 at = 0; at < image.size(); at += kRecordBytes) {
+        if (at % 0x10000 == 0 && at > 0) {
+            const char upper[2] = {char(at >> 24), char((at >> 16) & 0xFF)};
+            record(4, 0, upper, 2);
+        }
+        record(0, quint16(at & 0xFFFF), image.constData() + at,
+               int(std::min<qint64>(kRecordBytes, image.size() - at)));
+    }
+    record(1, 0, nullptr, 0);
+    return hex;
+}

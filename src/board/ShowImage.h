@@ -1,0 +1,26 @@
+#pragma once
+
+#include "generator/SignShow.h"
+
+#include <QByteArray>
+
+// The flash image a sign is burnt with: page 0 (a jump to the player and the
+// show's root), the player, the scene table with a CRC-32 of every column
+// page, and the columns, narrower scenes first so that an edit of a short
+// scene leaves the pages of the long ones as they were. Whole pages of 256
+// bytes; the same show gives the same bytes.
+inline constexpr int kImagePageBytes = 256;
+// The bootloader never erases flash from here up.
+inline constexpr qint64 kImageLimit = 0x3C000;
+
+// The bytes the image of show takes, without building it.
+qint64 showImageBytes(const SignShow &show);
+
+// Empty when the show does not fit below kImageLimit.
+QByteArray showImage(const SignShow &show);
+
+// The CRC-32 of zlib, as the player and the burn check pages and roots with.
+quint32 crc32(const char *data, qsizetype size, quint32 crc = 0);
+
+// The image as Intel HEX, as avrdude and the Arduino IDE take it.
+QByteArray intelHex(const QByteArray &image);

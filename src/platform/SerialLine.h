@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// A serial port at 115200 baud, 8N1, raw, no flow control: the line to a
+// board's bootloader. Every call returns by its deadline; made for a worker
+// thread. The system's calls live in the .cpp, one per platform.
+class SerialLine
+{
+public:
+    enum class Failure {
+        None,
+        NoSuchFile,
+        PermissionDenied,
+        NotTerminal, // a file, a FIFO, /dev/null: no serial port
+        Gone,        // the device went away while open
+        Timeout,
+        Other, // failureText() has the system's words
+    };
+    using Clock = std::chrono::steady_clock;
+
+    SerialLine() = default;
+    ~SerialLine();
+    SerialLine(const SerialLine &) = delete;
+    SerialLine &operator=(const SerialLine &) = delete;
+
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return m_handle != kClosed; }
+
+    // DTR and RTS low, then high: a Mega resets into its bootloader.
+    // Lines that have no modem signals (pseudo-terminals) are left as they are.
+    void pulseReset();
+    void flushInput();
+    bool write(const QByteArray &bytes, Clock::time_point deadline);
+    // Up to count bytes: fewer when the deadline comes first (Timeout) or the line fails.
+    QByteArray read(qsizetype count, Clock::time_point deadline);
+
+    Failure failure() const { return m_failure; }
+    QString failureText() const { return m_failureText; }
+
+private:
+    static constexpr qintptr kClosed = -1;
+
+    bool fail(Failure failure, const QString &text);
+
+    qintptr m_handle = kClosed;
+    Failure m_failure = Failure::None;
+    QString m_failureText;
+};

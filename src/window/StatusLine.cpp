@@ -1,0 +1,39 @@
+#include "window/StatusLine.h"
+
+#include <QMessageBox>
+
+QString sentence(const QString &text)
+{
+    return text + QStringLiteral("。");
+}
+
+StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("status"));
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    connect(this, &QLabel::linkActivated, this, &StatusLine::showLog);
+}
+
+void StatusLine::say(const QString &text, bool failure, const QByteArray &log)
+{
+    setStyleSheet(failure ? QStringLiteral("color: #c00000") : QString());
+    m_text = text;
+    m_log = log;
+    if (log.isEmpty()) {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        return;
+    }
+    setTextFormat(Qt::RichText);
+    setText(text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) +
+            QStringLiteral(" <a href=\"#log\">詳細</a>"));
+}
+
+void StatusLine::showLog()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("詳細"), m_text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("boardLog"));
+    box.setDetailedText(QString::fromLocal8Bit(m_log));
+    box.exec();
+}

@@ -1,0 +1,407 @@
+// The burn of a flash image through the Mega 2560's bootloader: which pages
+// it must write, given what the board holds; and burns to a virtual board that
+// runs the real bootloader, down to the flash it leaves and the pages it wrote.
+
+#include "board/ImageBurn.h"
+#include "board/ShowImage.h"
+#include "show_image.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(BoardFailure)
+
+namespace {
+
+constexpr int kPage = 256;
+constexpr quint32 kHeader = 0x200;
+constexpr quint32 kData = 0x300;
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// The page CRCs and the root, written over image as the layout has them.
+QByteArray sealed(QByteArray image, quint8 brightness = 8)
+{
+    const int pages = int(image.size() / kPage);
+    QByteArray header(kData - kHeader, '\xff');
+    show_scene scene{};
+    scene.columns = kData / 2;
+    scene.width = quint32(pages - kData / kPage) * kPage / 2;
+    std::memcpy(header.data(), &scene, sizeof scene);
+    for (int page = kData / kPage; page < pages; ++page) {
+        const quint32 crc = crc32(image.constData() + page * kPage, kPage);
+        std::memcpy(header.data() + sizeof scene + (page - kData / kPage) * 4, &crc, 4);
+    }
+    image.replace(kHeader, header.size(), header);
+
+    show_root root{};
+    root.magic = SHOW_MAGIC;
+    root.version = SHOW_VERSION;
+    root.brightness = brightness;
+    root.scene_count = 1;
+    root.page_count = quint16(pages);
+    root.player_crc = crc32(image.constData() + SHOW_PLAYER_ADDRESS, kHeader - SHOW_PLAYER_ADDRESS);
+    root.header = kHeader;
+    root.data = kData;
+    root.check = crc32(header.constData(), header.size(),
+                       crc32(reinterpret_cast<const char *>(&root), offsetof(show_root, check)));
+    image.replace(SHOW_ROOT_ADDRESS, sizeof root, reinterpret_cast<const char *>(&root),
+                  sizeof root);
+    return image;
+}
+
+// Page 0 (jmp 0x100, the root), a page of player, a page of header, then
+// dataPages of random columns; player bytes come from playerSeed.
+QByteArray image(int dataPages, quint32 seed = 1, quint32 playerSeed = 7)
+{
+    QByteArray bytes(int(kData) + dataPages * kPage, '\xff');
+    bytes.replace(0, 4, QByteArray::fromHex("0c948000"));
+    bytes.replace(SHOW_PLAYER_ADDRESS, kPage, randomBytes(kPage, playerSeed));
+    bytes.replace(kData, dataPages * kPage, randomBytes(dataPages * kPage, seed));
+    return sealed(bytes);
+}
+
+QByteArray withPage(QByteArray bytes, int page, quint32 seed)
+{
+    bytes.replace(page * kPage, kPage, randomBytes(kPage, seed));
+    return bytes;
+}
+
+int lastPage(const QByteArray &bytes)
+{
+    return int(bytes.size() / kPage) - 1;
+}
+
+// A virtual Mega 2560 that ends once the burnt program starts.
+class VirtualBoard
+{
+public:
+    // The port, or empty when the board did not start.
+    QString start(const QByteArray &preload)
+    {
+        QStringList arguments{QStringLiteral("--board"), path("flash.bin"), QStringLiteral("0")};
+        if (!preload.isEmpty()) {
+            QFile file(path("preload.bin"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(preload) != preload.size())
+                return {};
+            file.close();
+            arguments << QStringLiteral("--flash-in") << path("preload.bin");
+        }
+        m_probe.start(QStringLiteral(PROBE_PATH), arguments);
+        while (!m_probe.canReadLine() && m_probe.waitForReadyRead(30000)) {
+        }
+        const QString line = QString::fromLatin1(m_probe.readLine()).trimmed();
+        return line.startsWith(u"pty ") ? line.mid(4) : QString();
+    }
+    // The program-flash messages the bootloader was sent; -1 when the board failed.
+    int pages()
+    {
+        if (!m_probe.waitForFinished(60000) || m_probe.exitCode() != 0)
+            return -1;
+        const QByteArray out = m_probe.readAllStandardOutput();
+        const qsizetype at = out.lastIndexOf("pages ");
+        return at < 0 ? -1 : out.mid(at + 6).trimmed().toInt();
+    }
+    // The port goes away with the board, as when its cable is pulled.
+    void unplug() { m_probe.kill(); }
+    QByteArray flash()
+    {
+        QFile file(path("flash.bin"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    QProcess m_probe;
+};
+
+// A bootloader of the test's own on a pseudo-terminal: signs on, gives
+// signature, takes every page and reads back erased flash.
+class FakeBoard
+{
+public:
+    explicit FakeBoard(const QByteArray &signature)
+        : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)), m_signature(signature)
+    {
+        grantpt(m_master);
+        unlockpt(m_master);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FakeBoard()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_master);
+    }
+    QString path() const { return QString::fromLatin1(ptsname(m_master)); }
+
+private:
+    QByteArray answer(const QByteArray &body) const
+    {
+        switch (body[0]) {
+        case 0x01:
+            return QByteArray("\x01\x00\x08"
+                              "AVRISP_2",
+                              11);
+        case 0x1B:
+            return QByteArray("\x1b\x00", 2) + m_signature[quint8(body[4]) % 3] + '\0';
+        case 0x14:
+            return QByteArray("\x14\x00", 2) + QByteArray(kPage, '\xff') + '\0';
+        default:
+            return body.left(1) + '\0';
+        }
+    }
+    void serve()
+    {
+        QByteArray in;
+        while (!m_stop) {
+            pollfd wait{m_master, POLLIN, 0};
+            char buffer[512];
+            const ssize_t got = poll(&wait, 1, 20) > 0 ? read(m_master, buffer, sizeof buffer) : 0;
+            if (got <= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            in.append(buffer, got);
+            in.remove(0, qMax(in.indexOf('\x1b'), 0));
+            while (in.size() >= 5 && in.size() >= 6 + (quint8(in[2]) << 8 | quint8(in[3]))) {
+                const int size = quint8(in[2]) << 8 | quint8(in[3]);
+                const QByteArray body = answer(in.mid(5, size));
+                QByteArray message = QByteArray(1, '\x1b') + in[1] + char(body.size() >> 8) +
+                                     char(body.size() & 0xFF) + '\x0e' + body;
+                char sum = 0;
+                for (const char byte : message)
+                    sum ^= byte;
+                message += sum;
+                in.remove(0, 6 + size);
+                if (write(m_master, message.constData(), size_t(message.size())) < 0)
+                    return;
+            }
+        }
+    }
+
+    int m_master;
+    QByteArray m_signature;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestBurn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesToWrite_data();
+    void pagesToWrite();
+    void burnsToBoard_data();
+    void burnsToBoard();
+    void canceledThenAgain();
+    void unplugged();
+    void refusedPort_data();
+    void refusedPort();
+    void otherBoard_data();
+    void otherBoard();
+};
+
+void TestBurn::pagesToWrite_data()
+{
+    QTest::addColumn<QByteArray>("board");
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("last");
+
+    const QByteArray six = image(6);
+    QByteArray brokenCheck = six;
+    brokenCheck[SHOW_ROOT_ADDRESS + offsetof(show_root, check)] ^= 1;
+    QByteArray brokenTable = six;
+    brokenTable[kHeader + sizeof(show_scene)] ^= 1;
+
+    QTest::newRow("same image") << six << six << kNothingToWrite;
+    QTest::newRow("a data page changed") << six << sealed(withPage(six, 5, 99)) << 5;
+    QTest::newRow("the last page changed") << six << sealed(withPage(six, 8, 99)) << 8;
+    QTest::newRow("only the root changed") << six << sealed(six, 3) << 0;
+    QTest::newRow("board erased") << QByteArray(0x3C000, '\xff') << six << 8;
+    QTest::newRow("a sketch on the board") << randomBytes(4096, 5) << six << 8;
+    QTest::newRow("root check broken") << brokenCheck << six << 8;
+    QTest::newRow("page table broken") << brokenTable << six << 8;
+    QTest::newRow("another player") << image(6, 1, 8) << six << 8;
+    QTest::newRow("new image longer") << six << image(9) << 11;
+    QTest::newRow("new image shorter: its header")
+        << six << sealed(six.left(kData + 4 * kPage)) << 2;
+}
+
+void TestBurn::pagesToWrite()
+{
+    QFETCH(QByteArray, board);
+    QFETCH(QByteArray, image);
+    QFETCH(int, last);
+
+    const QByteArray page0 = board.left(kPage);
+    const std::optional<HeaderSpan> span = headerSpan(page0);
+    const QByteArray header = span ? board.mid(span->from, span->to - span->from) : QByteArray();
+    QCOMPARE(lastPageToWrite(image, page0, header), last);
+}
+
+void TestBurn::burnsToBoard_data()
+{
+    QTest::addColumn<QByteArray>("preload");
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("pages");
+
+    const QByteArray six = image(6);
+    // Pages 0 to the last, then page 0 again with its root whole.
+    QTest::newRow("erased board") << QByteArray() << six << lastPage(six) + 2;
+    QTest::newRow("a data page changed") << six << sealed(withPage(six, 4, 99)) << 4 + 2;
+    QTest::newRow("the same image") << six << six << 0;
+    QTest::newRow("a sketch on the board") << randomBytes(2048, 5) << six << lastPage(six) + 2;
+}
+
+void TestBurn::burnsToBoard()
+{
+    QFETCH(QByteArray, preload);
+    QFETCH(QByteArray, image);
+    QFETCH(int, pages);
+
+    VirtualBoard board;
+    const QString port = board.start(preload);
+    QVERIFY(!port.isEmpty());
+    const std::atomic<bool> cancel = false;
+    const BurnResult result = burnImage(port, image, cancel);
+    QCOMPARE(result.failure, BoardFailure::None);
+    QCOMPARE(result.pagesWritten, pages);
+    QCOMPARE(board.pages(), pages);
+    QCOMPARE(board.flash().left(image.size()), image);
+}
+
+void TestBurn::canceledThenAgain()
+{
+    const QByteArray bytes = image(10);
+    VirtualBoard board;
+    const QString port = board.start({});
+    QVERIFY(!port.isEmpty());
+    std::atomic<bool> cancel = false;
+    const BurnResult first =
+        burnImage(port, bytes, cancel, [&cancel](BurnStage stage, int percent) {
+            if (stage == BurnStage::Writing && percent >= 50)
+                cancel = true;
+        });
+    QCOMPARE(first.failure, BoardFailure::Canceled);
+    QVERIFY(first.pagesWritten < lastPage(bytes));
+
+    cancel = false;
+    const BurnResult second = burnImage(port, bytes, cancel);
+    QCOMPARE(second.failure, BoardFailure::None);
+    // The first left no valid root: the second wrote everything.
+    QCOMPARE(second.pagesWritten, lastPage(bytes) + 2);
+    QCOMPARE(board.pages(), first.pagesWritten + second.pagesWritten);
+    QCOMPARE(board.flash().left(bytes.size()), bytes);
+}
+
+void TestBurn::unplugged()
+{
+    VirtualBoard board;
+    const QString port = board.start({});
+    QVERIFY(!port.isEmpty());
+    const std::atomic<bool> cancel = false;
+    const BurnResult result =
+        burnImage(port, image(10), cancel, [&board](BurnStage stage, int percent) {
+            if (stage == BurnStage::Writing && percent >= 50)
+                board.unplug();
+        });
+    QCOMPARE(result.failure, BoardFailure::PortGone);
+}
+
+void TestBurn::refusedPort_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<BoardFailure>("failure");
+
+    QTest::newRow("missing") << "missing" << BoardFailure::NoPort;
+    QTest::newRow("regular file") << "file" << BoardFailure::NotSerialPort;
+    QTest::newRow("folder") << "folder" << BoardFailure::NotSerialPort;
+    QTest::newRow("FIFO") << "fifo" << BoardFailure::NotSerialPort;
+    QTest::newRow("/dev/null") << "null" << BoardFailure::NotSerialPort;
+    QTest::newRow("nobody answers") << "deaf" << BoardFailure::NoAnswer;
+}
+
+void TestBurn::refusedPort()
+{
+    QFETCH(QString, kind);
+    QFETCH(BoardFailure, failure);
+
+    QTemporaryDir dir;
+    QString port = dir.filePath(kind);
+    const int deaf = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(deaf >= 0 && grantpt(deaf) == 0 && unlockpt(deaf) == 0);
+    if (kind == u"file") {
+        QFile file(port);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(kind));
+    } else if (kind == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(port).constData(), 0600), 0);
+    } else if (kind == u"null") {
+        port = QStringLiteral("/dev/null");
+    } else if (kind == u"deaf") {
+        port = QString::fromLatin1(ptsname(deaf));
+    }
+    const std::atomic<bool> cancel = false;
+    const BurnResult result = burnImage(port, image(1), cancel);
+    close(deaf);
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(result.pagesWritten, 0);
+}
+
+void TestBurn::otherBoard_data()
+{
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<BoardFailure>("failure");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("an ATmega1280")
+        << QByteArray::fromHex("1e9703") << BoardFailure::NotMega2560 << "1e 97 03";
+    // Its flash reads back erased whatever was written: the jump at 0 differs.
+    QTest::newRow("flash that keeps nothing")
+        << QByteArray::fromHex("1e9801") << BoardFailure::VerifyFailed << "0x00000";
+}
+
+void TestBurn::otherBoard()
+{
+    QFETCH(QByteArray, signature);
+    QFETCH(BoardFailure, failure);
+    QFETCH(QString, detail);
+
+    FakeBoard board(signature);
+    const std::atomic<bool> cancel = false;
+    const BurnResult result = burnImage(board.path(), image(2), cancel);
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(result.detail, detail);
+    // Sign-on as AVR068 frames it, and its answer, "AVRISP_2".
+    QVERIFY(result.log.startsWith("> 1b 01 00 01 0e 01 14\n"
+                                  "< 1b 01 00 0b 0e 01 00 08 41 56 52 49 53 50 5f 32"));
+}
+
+QTEST_GUILESS_MAIN(TestBurn)
+#include "TestBurn.moc"
