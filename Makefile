@@ -34,7 +34,7 @@ test-sanitize: deps-test
 package: deps-test build
 	cd $(BUILD) && cpack -G DEB
 
-bench: build
+bench: deps-test build
 	$(BUILD)/bin/marquee-bench
 	$(BUILD)/bin/marquee-bench-upload
 	$(BUILD)/bin/marquee-bench-gif

@@ -4,7 +4,7 @@
  *
  *   page 0         a jump to the player, then the root; the rest 0xFF
  *   0x100          the player
- *   header         the scene table, then one CRC-32 for each column page
+ *   header         the scene table, then one CRC-32 for each block of column pages
  *   data           the scenes' column words, the narrower scenes first
  *
  * A burn writes page 0 last, so a root that passes its check means every page
@@ -15,6 +15,9 @@
 #include <stdint.h>
 
 #define SHOW_PAGE_BYTES 256UL
+/* Column pages are checked in blocks of 1 KB, so the table a burn reads first
+ * stays short; the last block may hold fewer pages. */
+#define SHOW_BLOCK_PAGES 4
 #define SHOW_ROOT_ADDRESS 4UL
 #define SHOW_PLAYER_ADDRESS 0x100UL
 /* The bootloader never erases past this, so an image must end below it. */
@@ -58,5 +61,4 @@ struct show_scene
 };
 
 /* CRC-32 as zlib computes it (reflected 0xEDB88320, start and end inverted). */
-
 #endif

@@ -8,8 +8,12 @@
         <translation>已燒錄測試圖樣到 %1。在預覽按「測試圖樣」，對照招牌檢查接線</translation>
     </message>
     <message>
-        <source>wrote %1 of the image&apos;s %2 bytes to the board on %3</source>
-        <translation>已燒錄到 %3：寫入 %2 位元組中變更的 %1 位元組</translation>
+        <source>wrote %1 of %2 bytes to the board on %3; the rest was there already</source>
+        <translation>已燒錄到 %3：只寫入變更的 %1 位元組（共 %2 位元組），其餘已在板子上</translation>
+    </message>
+    <message>
+        <source>wrote %1 bytes to the board on %2</source>
+        <translation>已燒錄到 %2：寫入 %1 位元組</translation>
     </message>
     <message>
         <source>the board on %1 holds this already; nothing needed writing</source>

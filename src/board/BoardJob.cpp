@@ -36,7 +36,7 @@ void BoardJob::start(const QByteArray &image, const QString &port)
         const auto report = [this](BurnStage stage, int percent) {
             QMetaObject::invokeMethod(this, [this, stage, percent] {
                 m_writing = stage == BurnStage::Writing || stage == BurnStage::Verifying;
-                emit progress(kStages[int(stage)], percent);
+                emit progress(kStages[int(stage)], stage == BurnStage::Connecting ? -1 : percent);
             });
         };
         BurnResult burnt = burnImage(absolute, image, m_cancel, report);

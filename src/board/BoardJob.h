@@ -33,7 +33,7 @@ public:
     bool isWriting() const { return m_running && m_writing; }
 
 signals:
-    // percent is -1 while connecting and reading.
+    // percent is -1 while connecting.
     void progress(BoardJob::Stage stage, int percent);
     void finished(const BoardResult &result);
 

@@ -18,7 +18,8 @@ constexpr std::array<quint8, 3> kMega2560{0x1E, 0x98, 0x01};
 // A board just reset needs a moment, and a session killed mid-message may
 // leave the bootloader expecting the rest of it.
 constexpr int kSignOnTries = 4;
-constexpr auto kBootTime = std::chrono::milliseconds(100);
+// The ATmega2560 starts 65 ms after a reset (its fuses' start-up delay).
+constexpr auto kBootTime = std::chrono::milliseconds(80);
 
 std::optional<show_root> rootOf(const QByteArray &page0)
 {
@@ -253,6 +254,13 @@ private:
 
 } // namespace
 
+// The CRC blocks of the column pages a root describes.
+quint64 blocksOf(const show_root &root)
+{
+    const quint64 pages = quint64(root.page_count) - root.data / kPage;
+    return (pages + SHOW_BLOCK_PAGES - 1) / SHOW_BLOCK_PAGES;
+}
+
 std::optional<HeaderSpan> headerSpan(const QByteArray &page0)
 {
     const std::optional<show_root> root = rootOf(page0);
@@ -264,7 +272,7 @@ std::optional<HeaderSpan> headerSpan(const QByteArray &page0)
         end > SHOW_IMAGE_LIMIT)
         return std::nullopt;
     const quint64 tables =
-        quint64(root->scene_count) * sizeof(show_scene) + (end - root->data) / kPage * 4;
+        quint64(root->scene_count) * sizeof(show_scene) + blocksOf(*root) * sizeof(quint32);
     if (root->header + tables > root->data)
         return std::nullopt;
     return HeaderSpan{root->header, root->data};
@@ -283,29 +291,32 @@ int lastPageToWrite(const QByteArray &image, const QByteArray &boardPage0,
         crc32(boardHeader.constData(), boardHeader.size(),
               crc32(boardPage0.constData() + SHOW_ROOT_ADDRESS, offsetof(show_root, check)));
     const std::optional<show_root> wanted = rootOf(image);
+    // Another player or another layout moves everything.
     if (check != board.check || !wanted || wanted->player_crc != board.player_crc ||
-        wanted->header != board.header)
+        wanted->header != board.header || wanted->data != board.data)
         return everything;
 
-    // What the board's page holds, as far as it says.
-    const auto boardCrc = [&](int page) -> std::optional<quint32> {
-        const qint64 at = qint64(page) * kPage;
-        if (at < board.header)
-            return pageCrc(image, at); // the same player
-        if (at < board.data)
-            return pageCrc(boardHeader, at - board.header);
-        if (page >= board.page_count)
-            return std::nullopt;
-        quint32 crc;
-        const qint64 entry =
-            qint64(board.scene_count) * sizeof(show_scene) + (at - board.data) / kPage * sizeof crc;
-        std::memcpy(&crc, boardHeader.constData() + entry, sizeof crc);
-        return crc;
-    };
+    // Header pages are compared whole; column pages a block at a time, by the
+    // CRCs the board's header lists.
     int last = 0;
-    for (int page = 1; page < pages; ++page)
-        if (boardCrc(page) != pageCrc(image, qint64(page) * kPage))
+    for (int page = int(board.header / kPage); page < int(board.data / kPage); ++page)
+        if (pageCrc(boardHeader, qint64(page) * kPage - board.header) !=
+            pageCrc(image, qint64(page) * kPage))
             last = page;
+    const int first = int(board.data / kPage);
+    for (int block = 0; first + block * SHOW_BLOCK_PAGES < pages; ++block) {
+        const int from = first + block * SHOW_BLOCK_PAGES;
+        const int to = std::min(from + SHOW_BLOCK_PAGES, pages);
+        const int boardTo = std::min(from + SHOW_BLOCK_PAGES, int(board.page_count));
+        quint32 crc = 0;
+        const qint64 entry =
+            qint64(board.scene_count) * sizeof(show_scene) + qint64(block) * sizeof crc;
+        if (boardTo == to)
+            std::memcpy(&crc, boardHeader.constData() + entry, sizeof crc);
+        if (boardTo != to ||
+            crc != crc32(image.constData() + qint64(from) * kPage, qint64(to - from) * kPage))
+            last = to - 1;
+    }
     if (last == 0 && boardPage0 == image.left(kPage))
         return kNothingToWrite;
     return last;

@@ -26,8 +26,8 @@ struct Layout
     qint64 header = 0;
     qint64 data = 0;
     qint64 end = 0;
-    std::vector<qint64> columns;              // each scene's first column word
-    std::vector<const SceneColumns *> blocks; // the distinct columns, as laid out
+    std::vector<qint64> columns;                // each scene's first column word
+    std::vector<const SceneColumns *> distinct; // the columns of each text once, as laid out
 };
 
 Layout layout(const SignShow &show)
@@ -42,17 +42,18 @@ Layout layout(const SignShow &show)
         distinct.begin(), distinct.end(),
         [](const SceneColumns *a, const SceneColumns *b) { return a->size() < b->size(); });
     qint64 dataBytes = 0;
-    for (const SceneColumns *block : distinct) {
-        offsets[*block] = dataBytes;
-        dataBytes += qint64(block->size()) * 2;
+    for (const SceneColumns *columns : distinct) {
+        offsets[*columns] = dataBytes;
+        dataBytes += qint64(columns->size()) * 2;
     }
-    const qint64 dataPages = roundUp(dataBytes) / kImagePageBytes;
+    const qint64 blocks =
+        (roundUp(dataBytes) / kImagePageBytes + SHOW_BLOCK_PAGES - 1) / SHOW_BLOCK_PAGES;
     at.header = roundUp(qint64(SHOW_PLAYER_ADDRESS + kPlayerSize));
-    at.data = roundUp(at.header + qint64(show.scenes.size() * sizeof(show_scene)) + dataPages * 4);
-    at.end = at.data + dataPages * kImagePageBytes;
+    at.data = roundUp(at.header + qint64(show.scenes.size() * sizeof(show_scene)) + blocks * 4);
+    at.end = at.data + roundUp(dataBytes);
     for (const SignScene &scene : show.scenes)
         at.columns.push_back(at.data + offsets[scene.columns]);
-    at.blocks = std::move(distinct);
+    at.distinct = std::move(distinct);
     return at;
 }
 
@@ -100,7 +101,7 @@ QByteArray showImage(const SignShow &show)
     std::memcpy(image.data() + SHOW_PLAYER_ADDRESS, kPlayerBytes, kPlayerSize);
 
     qint64 block = at.data;
-    for (const SceneColumns *columns : at.blocks)
+    for (const SceneColumns *columns : at.distinct)
         for (const quint16 word : *columns) {
             put(image, block, word);
             block += 2;
@@ -120,8 +121,9 @@ QByteArray showImage(const SignShow &show)
         put(image, entry, packed);
         entry += sizeof packed;
     }
-    for (qint64 page = at.data; page < at.end; page += kImagePageBytes) {
-        put(image, entry, crc32(image.constData() + page, kImagePageBytes));
+    constexpr qint64 kBlockBytes = SHOW_BLOCK_PAGES * kImagePageBytes;
+    for (qint64 block = at.data; block < at.end; block += kBlockBytes) {
+        put(image, entry, crc32(image.constData() + block, std::min(kBlockBytes, at.end - block)));
         entry += 4;
     }
 
@@ -131,7 +133,8 @@ QByteArray showImage(const SignShow &show)
     root.brightness = quint8(show.brightness);
     root.scene_count = quint16(show.scenes.size());
     root.page_count = quint16(at.end / kImagePageBytes);
-    root.player_crc = crc32(reinterpret_cast<const char *>(kPlayerBytes), qsizetype(kPlayerSize));
+    root.player_crc =
+        crc32(image.constData() + SHOW_PLAYER_ADDRESS, at.header - SHOW_PLAYER_ADDRESS);
     root.header = quint32(at.header);
     root.data = quint32(at.data);
     put(image, SHOW_ROOT_ADDRESS, root);

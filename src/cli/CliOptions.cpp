@@ -64,10 +64,13 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
         QStringLiteral("PATH"));
     const QCommandLineOption hex(
         "hex",
-        QStringLiteral("Compile the sketch for the Arduino Mega 2560 and write its HEX to PATH."),
+        QStringLiteral("Write what --upload burns, the sign's player and its text, to PATH as "
+                       "Intel HEX."),
         QStringLiteral("PATH"));
     const QCommandLineOption upload(
-        "upload", QStringLiteral("Compile the sketch and upload it to the board on PORT."),
+        "upload",
+        QStringLiteral("Burn the sign's player and its text to the Arduino Mega 2560 on PORT, "
+                       "writing only what changed."),
         QStringLiteral("PORT"));
     const QCommandLineOption gif(
         "gif", QStringLiteral("Write the sign's animation, as the preview plays it, to PATH."),
@@ -83,7 +86,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
                        "title and the text."),
         QStringLiteral("PATH"));
     const QCommandLineOption verbose(
-        "verbose", QStringLiteral("After a failed compile or upload, print all the tools said."));
+        "verbose",
+        QStringLiteral("After a failed upload, print every byte the program and the board "
+                       "exchanged."));
     parser.addOptions({help, version, title, titleFile, text, textFile, face, bold, italic, layout,
                        output, hex, upload, gif, testPattern, show, listPorts, verbose});
 

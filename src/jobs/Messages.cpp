@@ -29,10 +29,14 @@ QString Messages::board(const BoardResult &result, bool testPattern)
         if (result.pagesWritten == 0)
             return tr("the board on %1 holds this already; nothing needed writing")
                 .arg(result.port);
-        return tr("wrote %1 of the image's %2 bytes to the board on %3")
-            .arg(qint64(result.pagesWritten) * 256)
-            .arg(result.imageBytes)
-            .arg(result.port);
+        // Page 0 goes twice: first spoiled, last whole.
+        if (const qint64 changed = qint64(result.pagesWritten - 1) * 256;
+            changed < result.imageBytes)
+            return tr("wrote %1 of %2 bytes to the board on %3; the rest was there already")
+                .arg(changed)
+                .arg(result.imageBytes)
+                .arg(result.port);
+        return tr("wrote %1 bytes to the board on %2").arg(result.imageBytes).arg(result.port);
     case BoardFailure::FlashTooBig:
         return flashTooBig(result.imageBytes);
     case BoardFailure::NoPort:

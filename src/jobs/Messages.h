@@ -27,7 +27,7 @@ public:
     // A reason: the file is larger than bytes.
     static QString largerThan(qint64 bytes);
 
-    // What the board job is doing; percent is -1 while connecting and reading.
+    // What the board job is doing; percent is -1 while connecting.
     static QString stage(BoardJob::Stage stage, int percent);
 
     // 燒錄 with the port box empty.

@@ -113,8 +113,9 @@ void SerialLine::pulseReset()
     const int fd = int(m_handle);
     int lines = TIOCM_DTR | TIOCM_RTS;
     // A pseudo-terminal refuses both: nothing to reset there.
+    // The board resets on the falling edge, through a capacitor: a short low will do.
     ioctl(fd, TIOCMBIC, &lines);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ioctl(fd, TIOCMBIS, &lines);
 }
 

@@ -572,7 +572,8 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn)
         return 1;
     avr->frequency = kClock;
     std::memset(avr->flash, 0xFF, avr->flashend + 1);
-    std::memcpy(avr->flash, preload.data(), preload.size());
+    if (!preload.empty())
+        std::memcpy(avr->flash, preload.data(), preload.size());
     if (!loadBootloader(avr))
         return 1;
     avr->reset_pc = kBootStart;

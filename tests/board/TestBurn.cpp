@@ -38,7 +38,7 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
-// The page CRCs and the root, written over image as the layout has them.
+// The block CRCs and the root, written over image as the layout has them.
 QByteArray sealed(QByteArray image, quint8 brightness = 8)
 {
     const int pages = int(image.size() / kPage);
@@ -47,9 +47,11 @@ QByteArray sealed(QByteArray image, quint8 brightness = 8)
     scene.columns = kData / 2;
     scene.width = quint32(pages - kData / kPage) * kPage / 2;
     std::memcpy(header.data(), &scene, sizeof scene);
-    for (int page = kData / kPage; page < pages; ++page) {
-        const quint32 crc = crc32(image.constData() + page * kPage, kPage);
-        std::memcpy(header.data() + sizeof scene + (page - kData / kPage) * 4, &crc, 4);
+    for (int page = kData / kPage; page < pages; page += SHOW_BLOCK_PAGES) {
+        const int size = std::min(SHOW_BLOCK_PAGES, pages - page) * kPage;
+        const quint32 crc = crc32(image.constData() + page * kPage, size);
+        std::memcpy(header.data() + sizeof scene + (page - kData / kPage) / SHOW_BLOCK_PAGES * 4,
+                    &crc, 4);
     }
     image.replace(kHeader, header.size(), header);
 
@@ -239,7 +241,8 @@ void TestBurn::pagesToWrite_data()
     brokenTable[kHeader + sizeof(show_scene)] ^= 1;
 
     QTest::newRow("same image") << six << six << kNothingToWrite;
-    QTest::newRow("a data page changed") << six << sealed(withPage(six, 5, 99)) << 5;
+    // Column pages 3 to 6 are one block, 7 and 8 the next.
+    QTest::newRow("a data page changed: its block") << six << sealed(withPage(six, 5, 99)) << 6;
     QTest::newRow("the last page changed") << six << sealed(withPage(six, 8, 99)) << 8;
     QTest::newRow("only the root changed") << six << sealed(six, 3) << 0;
     QTest::newRow("board erased") << QByteArray(0x3C000, '\xff') << six << 8;
@@ -273,7 +276,7 @@ void TestBurn::burnsToBoard_data()
     const QByteArray six = image(6);
     // Pages 0 to the last, then page 0 again with its root whole.
     QTest::newRow("erased board") << QByteArray() << six << lastPage(six) + 2;
-    QTest::newRow("a data page changed") << six << sealed(withPage(six, 4, 99)) << 4 + 2;
+    QTest::newRow("a data page changed: its block") << six << sealed(withPage(six, 4, 99)) << 6 + 2;
     QTest::newRow("the same image") << six << six << 0;
     QTest::newRow("a sketch on the board") << randomBytes(2048, 5) << six << lastPage(six) + 2;
 }

@@ -13,6 +13,7 @@
 #include "jobs/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
+#include "show_image.h"
 #include "window/Form1.h"
 #include "window/ShowWindow.h"
 
@@ -360,7 +361,10 @@ void TestUpload::secondBurnWritesChanges()
     qsizetype lastChanged = image.size() / 256 - 1;
     while (lastChanged > 0 && image.mid(lastChanged * 256, 256) == held.mid(lastChanged * 256, 256))
         --lastChanged;
-    const int expectedPages = lastChanged == 0 ? 0 : int(lastChanged) + 2;
+    // Pages 0 to the last changed one, then page 0 again; column pages go by
+    // blocks of SHOW_BLOCK_PAGES, so the rest of the last one's block may come too.
+    const int fewest = lastChanged == 0 ? 0 : int(lastChanged) + 2;
+    const int most = lastChanged == 0 ? 0 : fewest + SHOW_BLOCK_PAGES - 1;
 
     VirtualBoard board;
     const QString port = board.start(1, held);
@@ -371,10 +375,13 @@ void TestUpload::secondBurnWritesChanges()
     QVERIFY2(status == 0, err.constData());
     QVERIFY(!board.runs().isEmpty());
     QCOMPARE(board.flash().left(image.size()), image);
-    QCOMPARE(board.pagesWritten(), expectedPages);
+    QVERIFY2(board.pagesWritten() >= fewest && board.pagesWritten() <= most,
+             qPrintable(QStringLiteral("%1 pages, %2 to %3 wanted")
+                            .arg(board.pagesWritten())
+                            .arg(fewest)
+                            .arg(most)));
     if (!before.isEmpty() && before != after)
-        QVERIFY2(expectedPages < image.size() / 256 / 2,
-                 qPrintable(QString::number(expectedPages)));
+        QVERIFY2(most < image.size() / 256 / 2, qPrintable(QString::number(most)));
 }
 
 // A burn killed half way leaves a board the next burn writes whole.
