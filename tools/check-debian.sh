@@ -18,7 +18,7 @@ bookworm | trixie) ;;
     ;;
 esac
 [[ $(id -u) -eq 0 ]] || { echo "$release: failed: debootstrap and chroot need root" >&2; exit 1; }
-command -v debootstrap >/dev/null || { echo "$release: failed: debootstrap is not installed (make deps)" >&2; exit 1; }
+command -v debootstrap >/dev/null || { echo "$release: failed: debootstrap is not installed (make deps-test)" >&2; exit 1; }
 
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 head=$(git -C "$repo" rev-parse HEAD)
