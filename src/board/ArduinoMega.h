@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <QtGlobal>
 
 // The Arduino Mega 2560 as the Arduino AVR core's boards.txt describes it.
 namespace ArduinoMega {

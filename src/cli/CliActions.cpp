@@ -91,8 +91,8 @@ JobResult generateSketch(const CliOptions &options, CliSketch *out)
     return {};
 }
 
-JobResult burnImage(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
-                    QIODevice &err, const std::function<void(const QString &)> &progress)
+JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
+                      QIODevice &err, const std::function<void(const QString &)> &progress)
 {
     BoardResult result;
     InterruptGuard guard;

@@ -31,8 +31,8 @@ JobResult generateSketch(const CliOptions &options, CliSketch *sketch);
 // Burns image to the board on port, waiting in an event loop of its own;
 // SIGINT, SIGTERM and SIGHUP stop it cleanly. progress hears the stages as
 // lines to show.
-JobResult burnImage(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
-                    QIODevice &err, const std::function<void(const QString &)> &progress);
+JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
+                      QIODevice &err, const std::function<void(const QString &)> &progress);
 
 // Writes the preview's animation of the sketch as a GIF; progress hears the percentage.
 JobResult writeSketchGif(const CliSketch &sketch, const QString &path,

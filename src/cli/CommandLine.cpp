@@ -85,7 +85,7 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
                 return written;
         if (!options.port.isEmpty()) {
             const JobResult board =
-                burnImage(image, options.port, options.testPattern, options.verbose, err, show);
+                burnToBoard(image, options.port, options.testPattern, options.verbose, err, show);
             show({});
             if (!board.ok())
                 return board;
