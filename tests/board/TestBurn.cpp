@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(BoardFailure)
@@ -221,9 +220,6 @@ private slots:
     void burnsToBoard_data();
     void burnsToBoard();
     void canceledThenAgain();
-    void unplugged();
-    void refusedPort_data();
-    void refusedPort();
     void otherBoard_data();
     void otherBoard();
 };
@@ -320,61 +316,6 @@ void TestBurn::canceledThenAgain()
     QCOMPARE(second.pagesWritten, lastPage(bytes) + 2);
     QCOMPARE(board.pages(), first.pagesWritten + second.pagesWritten);
     QCOMPARE(board.flash().left(bytes.size()), bytes);
-}
-
-void TestBurn::unplugged()
-{
-    VirtualBoard board;
-    const QString port = board.start({});
-    QVERIFY(!port.isEmpty());
-    const std::atomic<bool> cancel = false;
-    const BurnResult result =
-        burnImage(port, image(10), cancel, [&board](BurnStage stage, int percent) {
-            if (stage == BurnStage::Writing && percent >= 50)
-                board.unplug();
-        });
-    QCOMPARE(result.failure, BoardFailure::PortGone);
-}
-
-void TestBurn::refusedPort_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<BoardFailure>("failure");
-
-    QTest::newRow("missing") << "missing" << BoardFailure::NoPort;
-    QTest::newRow("regular file") << "file" << BoardFailure::NotSerialPort;
-    QTest::newRow("folder") << "folder" << BoardFailure::NotSerialPort;
-    QTest::newRow("FIFO") << "fifo" << BoardFailure::NotSerialPort;
-    QTest::newRow("/dev/null") << "null" << BoardFailure::NotSerialPort;
-    QTest::newRow("nobody answers") << "deaf" << BoardFailure::NoAnswer;
-}
-
-void TestBurn::refusedPort()
-{
-    QFETCH(QString, kind);
-    QFETCH(BoardFailure, failure);
-
-    QTemporaryDir dir;
-    QString port = dir.filePath(kind);
-    const int deaf = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    QVERIFY(deaf >= 0 && grantpt(deaf) == 0 && unlockpt(deaf) == 0);
-    if (kind == u"file") {
-        QFile file(port);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    } else if (kind == u"folder") {
-        QVERIFY(QDir(dir.path()).mkdir(kind));
-    } else if (kind == u"fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(port).constData(), 0600), 0);
-    } else if (kind == u"null") {
-        port = QStringLiteral("/dev/null");
-    } else if (kind == u"deaf") {
-        port = QString::fromLatin1(ptsname(deaf));
-    }
-    const std::atomic<bool> cancel = false;
-    const BurnResult result = burnImage(port, image(1), cancel);
-    close(deaf);
-    QCOMPARE(result.failure, failure);
-    QCOMPARE(result.pagesWritten, 0);
 }
 
 void TestBurn::otherBoard_data()

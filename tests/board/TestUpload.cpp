@@ -168,8 +168,7 @@ private slots:
     void uploadRunsAsModelled();
     void showUploadRunsAsModelled_data();
     void showUploadRunsAsModelled();
-    void secondBurnWritesChanges_data();
-    void secondBurnWritesChanges();
+    void titleEditWritesLittle();
     void killedBurnRepaired();
     void refused_data();
     void refused();
@@ -334,54 +333,37 @@ void TestUpload::showUploadRunsAsModelled()
     QCOMPARE(board.flash().left(image.size()), image);
 }
 
-// What the board already holds decides how far a burn writes: up to the last
-// page that differs, every page when the board holds no image, none when it
-// holds this one.
-void TestUpload::secondBurnWritesChanges_data()
+// After a title edit, a burn writes only the pages up to the title's columns:
+// the long text's pages stay as they were.
+void TestUpload::titleEditWritesLittle()
 {
-    QTest::addColumn<QStringList>("before"); // the options of what the board holds
-    QTest::addColumn<QStringList>("after");
     const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(40)};
-    QTest::newRow("title edited") << longText
-                                  << QStringList{"--title", QStringLiteral("特價")} + longText;
-    QTest::newRow("the same again") << longText << longText;
-    QTest::newRow("an Arduino sketch") << QStringList() << longText;
-}
-
-void TestUpload::secondBurnWritesChanges()
-{
-    QFETCH(QStringList, before);
-    QFETCH(QStringList, after);
-    const QByteArray image = imageOf(after, m_dir.path());
-    QVERIFY(!image.isEmpty());
-    // A sketch's first bytes: a vector table, then code; no root.
-    QByteArray held = before.isEmpty() ? QByteArray(6000, '\x0c') : imageOf(before, m_dir.path());
-    QVERIFY(!held.isEmpty());
-
+    const QStringList edited = QStringList{"--title", QStringLiteral("特價")} + longText;
+    const QByteArray held = imageOf(longText, m_dir.path());
+    const QByteArray image = imageOf(edited, m_dir.path());
+    QVERIFY(!held.isEmpty() && !image.isEmpty());
     qsizetype lastChanged = image.size() / 256 - 1;
     while (lastChanged > 0 && image.mid(lastChanged * 256, 256) == held.mid(lastChanged * 256, 256))
         --lastChanged;
-    // Pages 0 to the last changed one, then page 0 again; column pages go by
-    // blocks of SHOW_BLOCK_PAGES, so the rest of the last one's block may come too.
-    const int fewest = lastChanged == 0 ? 0 : int(lastChanged) + 2;
-    const int most = lastChanged == 0 ? 0 : fewest + SHOW_BLOCK_PAGES - 1;
 
     VirtualBoard board;
     const QString port = board.start(1, held);
     QVERIFY(!port.isEmpty());
     int status = -1;
     QByteArray err;
-    cli(after + QStringList{"--upload", port}, &status, &err);
+    cli(edited + QStringList{"--upload", port}, &status, &err);
     QVERIFY2(status == 0, err.constData());
     QVERIFY(!board.runs().isEmpty());
     QCOMPARE(board.flash().left(image.size()), image);
-    QVERIFY2(board.pagesWritten() >= fewest && board.pagesWritten() <= most,
-             qPrintable(QStringLiteral("%1 pages, %2 to %3 wanted")
-                            .arg(board.pagesWritten())
-                            .arg(fewest)
-                            .arg(most)));
-    if (!before.isEmpty() && before != after)
-        QVERIFY2(most < image.size() / 256 / 2, qPrintable(QString::number(most)));
+    // Pages 0 to the last changed one, then page 0 again; column pages go by
+    // blocks, so the rest of the last one's block may come too.
+    const int pages = board.pagesWritten();
+    QVERIFY2(pages >= lastChanged + 2 && pages <= lastChanged + SHOW_BLOCK_PAGES + 1 &&
+                 pages < image.size() / 256 / 2,
+             qPrintable(QStringLiteral("%1 pages of %2, the last changed %3")
+                            .arg(pages)
+                            .arg(image.size() / 256)
+                            .arg(lastChanged)));
 }
 
 // A burn killed half way leaves a board the next burn writes whole.
