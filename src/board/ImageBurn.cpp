@@ -254,6 +254,16 @@ private:
 
 } // namespace
 
+// The little-endian word at byte at; byte by byte, which no compiler takes
+// for a read past an empty array.
+quint32 wordAt(const QByteArray &bytes, qint64 at)
+{
+    quint32 word = 0;
+    for (int i = 3; i >= 0; --i)
+        word = word << 8 | quint8(bytes.at(at + i));
+    return word;
+}
+
 // The CRC blocks of the column pages a root describes.
 quint64 blocksOf(const show_root &root)
 {
@@ -308,13 +318,10 @@ int lastPageToWrite(const QByteArray &image, const QByteArray &boardPage0,
         const int from = first + block * SHOW_BLOCK_PAGES;
         const int to = std::min(from + SHOW_BLOCK_PAGES, pages);
         const int boardTo = std::min(from + SHOW_BLOCK_PAGES, int(board.page_count));
-        quint32 crc = 0;
-        const qint64 entry =
-            qint64(board.scene_count) * sizeof(show_scene) + qint64(block) * sizeof crc;
-        if (boardTo == to)
-            std::memcpy(&crc, boardHeader.constData() + entry, sizeof crc);
+        const qint64 entry = qint64(board.scene_count) * sizeof(show_scene) + qint64(block) * 4;
         if (boardTo != to ||
-            crc != crc32(image.constData() + qint64(from) * kPage, qint64(to - from) * kPage))
+            wordAt(boardHeader, entry) !=
+                crc32(image.constData() + qint64(from) * kPage, qint64(to - from) * kPage))
             last = to - 1;
     }
     if (last == 0 && boardPage0 == image.left(kPage))

@@ -294,9 +294,8 @@ void TestBoardRun::brokenImageShowsNoShow()
     codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
     QByteArray image = showImage(signClassic(data));
     // The scene table follows the player, at the root's header address.
-    quint32 header;
-    std::memcpy(&header, image.constData() + 4 + 16, sizeof header);
-    image[at < 0 ? qsizetype(header) + 1 : at] = value;
+    const qsizetype header = quint8(image.at(20)) | quint8(image.at(21)) << 8;
+    image[at < 0 ? header + 1 : at] = value;
 
     std::vector<DisplayStep> dot;
     for (int x = 0; x < SketchData::kTitleColumns; ++x) {
