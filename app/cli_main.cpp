@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     // Before anything opens a file that could take a closed stream's place.
     const bool outOpen = holdStandardStream(1);
     const bool errOpen = holdStandardStream(2);
-    holdStandardStream(0);
+    const bool inOpen = holdStandardStream(0);
     qtHandler = qInstallMessageHandler(messages);
     // Drawing text needs a platform, never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,5 +41,5 @@ int main(int argc, char *argv[])
         out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (errOpen)
         err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return runCommandLine(app.arguments(), out, err, standardErrorIsTerminal());
+    return runCommandLine(app.arguments(), out, err, standardErrorIsTerminal(), inOpen);
 }

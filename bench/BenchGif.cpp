@@ -1,13 +1,17 @@
 // Saving the preview's animation as a GIF. Targets: peak memory under 200 MB
 // whatever the text's length, and no stall of the window's event loop over
-// 100 ms while the preview saves.
+// 100 ms while the preview saves. And the command line's --show of a
+// 7,000-character scene repeated 255 times: -o in well under a second and
+// tens of MB, --gif refused as fast.
 #include "canvas/GlyphCanvas.h"
+#include "cli/CommandLine.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
 #include "output/GifAnimation.h"
 #include "window/PreviewWindow.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,8 +19,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -40,25 +42,63 @@ protected:
     }
 };
 
+// The process's peak resident memory since the last resetPeak().
 double peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // As the command line's --gif: the program built, then written.
 void writeGif(benchmark::State &state, const QString &text)
 {
+    resetPeak();
     for (auto _ : state) {
         GlyphCanvas canvas;
-        const std::vector<DisplayStep> program =
-            displayProgram(sampleTexts(kDefaultTitle, text, canvas, kCodeBoxMargin));
+        const SignProgram program(
+            signClassic(sampleTexts(kDefaultTitle, text, canvas, kCodeBoxMargin)));
         CountingDevice device;
         device.open(QIODevice::WriteOnly);
         benchmark::DoNotOptimize(writeDisplayGif(device, program));
         state.counters["frames"] = double(program.size());
         state.counters["file_MB"] = double(device.written) / (1 << 20);
+    }
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+
+// The command line on a show of one 7,000-character scene run 255 times, with
+// arguments after the show's path.
+void cliShow(benchmark::State &state, const QStringList &arguments)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("show.json"));
+    QFile show(path);
+    show.open(QIODevice::WriteOnly);
+    show.write(R"({"scenes": [{"text": ")" + textOfLength(7000).toUtf8() +
+               R"(", "effect": "run-left", "repeat": 255}]})");
+    show.close();
+    resetPeak();
+    for (auto _ : state) {
+        QBuffer out;
+        QBuffer err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        QStringList placed{QStringLiteral("marquee-sketch-cli"), QStringLiteral("--show"), path};
+        for (const QString &argument : arguments)
+            placed.append(QString(argument).replace(u'@', folder.path()));
+        state.counters["status"] = runCommandLine(placed, out, err);
     }
     state.counters["peak_rss_MB"] = peakMegabytes();
 }
@@ -99,7 +139,12 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Longest last: the process's peak memory is then the longest text's.
+    for (const auto &[name, arguments] :
+         {std::pair{"cliShow/7000x255/-o", QStringList{"-o", "@/show.ino"}},
+          {"cliShow/7000x255/--gif refused", QStringList{"--gif", "@/show.gif"}}})
+        benchmark::RegisterBenchmark(name, cliShow, arguments)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     for (const auto &[length, text] : {std::pair{"default", kDefaultText},
                                        {"3000", textOfLength(3000)},
                                        {"32767", textOfLength(32767)}})

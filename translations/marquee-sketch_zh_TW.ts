@@ -216,5 +216,21 @@
         <source>it has no scenes</source>
         <translation>節目沒有任何一場</translation>
     </message>
+    <message>
+        <source>the GIF would play %1 minutes and take about %2 MB, more than the %3 minutes or %4 MB a GIF may; use fewer repeats, faster speeds or shorter texts</source>
+        <translation>GIF 將播放 %1 分鐘、約 %2 MB，超過 GIF 可有的 %3 分鐘或 %4 MB；請減少重複次數、加快速度或縮短文字</translation>
+    </message>
+    <message>
+        <source>%1 is longer than the %2 characters a text box takes; shorten it</source>
+        <translation>%1 超過文字方塊可容納的 %2 個字元，請縮短</translation>
+    </message>
+    <message>
+        <source>%1 is not a file but a FIFO, a device or a folder; open a show file</source>
+        <translation>%1 不是檔案，而是 FIFO、裝置或資料夾，請開啟節目檔</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1; give the input through a pipe or a file</source>
+        <translation>無法讀取標準輸入：%1，請由管線或檔案提供輸入</translation>
+    </message>
 </context>
 </TS>

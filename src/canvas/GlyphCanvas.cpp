@@ -26,6 +26,21 @@ QImage blankSurface(int width)
 
 } // namespace
 
+std::vector<quint16> columnWords(const QImage &image, int count)
+{
+    std::vector<quint16> words(std::size_t(std::max(count, 0)), 0);
+    const int width = std::min(count, image.width());
+    const int rows = std::min(16, image.height());
+    // isLit(colourOf(pixel)) without moving the channels about: alpha aside, all zero.
+    constexpr QRgb kColourBits = 0xFFFFFF;
+    for (int y = 0; y < rows; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            words[std::size_t(x)] |= quint16(unsigned((line[x] & kColourBits) == 0) << y);
+    }
+    return words;
+}
+
 GlyphCanvas::GlyphCanvas() : m_image(blankSurface(kStripWidth)) {}
 
 QString GlyphCanvas::resolveFamily(const QString &face)
@@ -61,7 +76,12 @@ int GlyphCanvas::textWidth(const QString &text, const CanvasFont &font) const
 
 void GlyphCanvas::cls()
 {
-    m_image.fill(kBackground);
+    // Columns from the ink extent on are background already.
+    const int inked = std::min(m_inkExtent, m_image.width());
+    for (int y = 0; inked > 0 && y < m_image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        std::fill(line, line + inked, kBackground);
+    }
     m_inkExtent = 0;
     m_x = 0;
     m_y = 0;
@@ -75,7 +95,8 @@ void GlyphCanvas::print(const QString &text)
     const int reach = m_x + metrics.horizontalAdvance(text) + metrics.height();
     if (reach > m_image.width()) {
         QImage wider = blankSurface(reach);
-        QPainter(&wider).drawImage(0, 0, m_image);
+        if (m_inkExtent > 0) // otherwise all is background, as wider is
+            QPainter(&wider).drawImage(0, 0, m_image);
         m_image = wider;
     }
     m_inkExtent = std::max(m_inkExtent, reach);

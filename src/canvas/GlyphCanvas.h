@@ -5,12 +5,19 @@
 #include <QFont>
 #include <QImage>
 
+#include <vector>
+
 // A pixel is lit when it is exactly black, the colour of drawn text; grey and
 // the -1 of a read outside the surface are not.
 inline bool isLit(int colour)
 {
     return colour == 0;
 }
+
+// The words of columns 0 .. count - 1 of an RGB32 image such as a canvas's
+// surface: bit y set when (x, y) is lit, for the 16 top rows; columns past the
+// right edge are dark. A scan line at a time, as a long text has millions of pixels.
+std::vector<quint16> columnWords(const QImage &image, int count);
 
 // A low strip on which text is drawn in black and whose pixels are read back
 // one at a time; the system's font rasterizer. Coordinates are pixels, with
@@ -49,8 +56,12 @@ public:
     {
         if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
             return -1;
-        const QRgb colour = reinterpret_cast<const QRgb *>(m_image.constScanLine(y))[x];
-        return qBlue(colour) << 16 | qGreen(colour) << 8 | qRed(colour);
+        return colourOf(reinterpret_cast<const QRgb *>(m_image.constScanLine(y))[x]);
+    }
+    // A surface pixel as point() gives it.
+    static int colourOf(QRgb pixel)
+    {
+        return qBlue(pixel) << 16 | qGreen(pixel) << 8 | qRed(pixel);
     }
     // Every column from here on has stayed background since the last cls().
     int inkExtent() const { return m_inkExtent; }

@@ -43,13 +43,12 @@ JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
     canvas.setFontName(show.face);
     sketch->notes = textNotes(QString(), texts.join(u' '), canvas);
     sketch->face = show.face;
-    sketch->program = showProgram(show, columns);
+    if (!options.gif.isEmpty())
+        sketch->program = SignProgram(sketch->sign);
     return {};
 }
 
-} // namespace
-
-JobResult generateSketch(const CliOptions &options, CliSketch *out)
+JobResult generateAny(const CliOptions &options, CliSketch *out)
 {
     CliSketch &sketch = *out;
     const bool code = options.layout == CliOptions::Layout::Code;
@@ -61,7 +60,8 @@ JobResult generateSketch(const CliOptions &options, CliSketch *out)
         return generateShow(options, sink, out);
     if (options.testPattern) {
         sketch.sign = signTestPattern();
-        sketch.program = testPatternProgram();
+        if (!options.gif.isEmpty())
+            sketch.program = SignProgram(sketch.sign);
         if (code) {
             sketch.bytes = testPatternCode().toUtf8();
             return {};
@@ -86,8 +86,20 @@ JobResult generateSketch(const CliOptions &options, CliSketch *out)
     sketch.sign = signClassic(sketch.data);
     // The preview plays the code box's data, whatever the layout.
     if (!options.gif.isEmpty())
-        sketch.program =
-            displayProgram(sampleTexts(options.title, options.text, canvas, kCodeBoxMargin));
+        sketch.program = SignProgram(
+            signClassic(sampleTexts(options.title, options.text, canvas, kCodeBoxMargin)));
+    return {};
+}
+
+} // namespace
+
+JobResult generateSketch(const CliOptions &options, CliSketch *sketch)
+{
+    if (const JobResult generated = generateAny(options, sketch); !generated.ok())
+        return generated;
+    if (!options.gif.isEmpty())
+        if (const GifEstimate gif = estimateGif(sketch->program); gif.tooBig())
+            return JobResult::failed(Messages::gifTooBig(gif.minutes, gif.megabytes));
     return {};
 }
 
@@ -122,7 +134,7 @@ JobResult writeSketchGif(const CliSketch &sketch, const QString &path,
                          const std::function<void(int)> &progress)
 {
     InterruptGuard guard;
-    const qsizetype steps = qsizetype(sketch.program.size());
+    const qint64 steps = sketch.program.size();
     int shown = -1;
     const auto going = [&](qsizetype done) {
         if (const int percent = int(done * 100 / steps); percent != shown)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
-#include "generator/DisplayProgram.h"
-#include "generator/SignShow.h"
+#include "generator/SignProgram.h"
 #include "generator/SketchData.h"
 #include "generator/TextNotes.h"
 #include "jobs/JobResult.h"
@@ -11,7 +10,6 @@
 #include <QIODevice>
 
 #include <functional>
-#include <vector>
 
 // The small steps the command line is made of, each ending in a result.
 
@@ -24,8 +22,9 @@ struct CliSketch
     QString face;
     TextNotes notes;
     SignShow sign;
-    std::vector<DisplayStep> program; // as the preview plays it
+    SignProgram program; // as the preview plays it; only for --gif
 };
+// Refuses a --gif past what a GIF may take before anything is written.
 JobResult generateSketch(const CliOptions &options, CliSketch *sketch);
 
 // Burns image to the board on port, waiting in an event loop of its own;

@@ -6,6 +6,7 @@
 #include "platform/ReadLimited.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -23,11 +24,33 @@ QString faceFromArgument(const QString &argument)
     return {};
 }
 
-// One name for a file however it is spelled: through links where it exists.
-QString samePathKey(const QString &path)
+// One name for a file however it is spelled. A link is followed even when what
+// it names does not exist yet: writing through it makes that very file.
+QString samePathKey(const QString &path, int links = 0)
 {
     const QFileInfo info(path);
-    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QFileInfo absolute(QDir::cleanPath(info.absoluteFilePath()));
+    if (absolute.isRoot())
+        return absolute.filePath();
+    // Its folder first, so that a relative link is read from where it really is.
+    const QFileInfo entry(QDir(samePathKey(absolute.path(), links)).filePath(absolute.fileName()));
+    // 40 links end a loop, as the kernel's limit does.
+    if (entry.isSymLink() && links < 40)
+        return samePathKey(entry.symLinkTarget(), links + 1);
+    return entry.filePath();
+}
+
+// Reads path, "-" for standard input: a closed one is said to be, not read as empty.
+JobResult readInput(const QString &path, qint64 limit, bool inputClosed, QByteArray *bytes)
+{
+    if (path == u"-" && inputClosed)
+        return JobResult::failed(Messages::cannotReadStandardInput(Messages::closed()));
+    QString reason;
+    if (!readLimited(path, limit, bytes, &reason))
+        return JobResult::failed(Messages::cannotRead(path, reason));
+    return {};
 }
 
 } // namespace
@@ -144,9 +167,10 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
                 return JobResult::badUsage(
                     QStringLiteral("--show and --%1 both given.").arg(other.names().constFirst()));
         options->showPath = parser.value(show);
-        QString reason;
-        if (!readLimited(options->showPath, kShowFileLimit, &options->show, &reason))
-            return JobResult::failed(Messages::cannotRead(options->showPath, reason));
+        if (const JobResult read =
+                readInput(options->showPath, kShowFileLimit, options->inputClosed, &options->show);
+            !read.ok())
+            return read;
         if (options->show.size() > kShowFileLimit)
             return JobResult::badUsage(
                 Messages::badShow(options->showPath, Messages::largerThan(kShowFileLimit)));
@@ -176,9 +200,10 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
         if (parser.isSet(source.file)) {
             const QString path = parser.value(source.file);
             QByteArray bytes;
-            QString reason;
-            if (!readLimited(path, kInputByteLimit, &bytes, &reason))
-                return JobResult::failed(Messages::cannotRead(path, reason));
+            if (const JobResult read =
+                    readInput(path, kInputByteLimit, options->inputClosed, &bytes);
+                !read.ok())
+                return read;
             if (bytes.size() > kInputByteLimit)
                 return JobResult::badUsage(Messages::tooLong(source.isTitle, kTextLimit));
             const TextInput input = textInput(bytes);

@@ -26,6 +26,8 @@ struct CliOptions
     QString showPath;
     QByteArray show;
     bool verbose = false;
+    // Given, not parsed: standard input was closed when the program started.
+    bool inputClosed = false;
     Layout layout = Layout::Code;
     // Empty when not asked for.
     QString output;

@@ -11,9 +11,18 @@ namespace {
 
 constexpr auto kProgram = "marquee-sketch-cli";
 
+// A message quotes its input (a file's name, a show's field): a control
+// character there would move the cursor, recolour or retitle the terminal.
 void say(QIODevice &device, const QString &message)
 {
-    device.write(message.toUtf8() + '\n');
+    QString shown;
+    for (const QChar c : message) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    device.write(shown.toUtf8() + '\n');
 }
 
 // Standard output is where a script takes its results: a write it refuses,
@@ -111,9 +120,11 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
 
 } // namespace
 
-int runCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, bool errIsTerminal)
+int runCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, bool errIsTerminal,
+                   bool inOpen)
 {
     CliOptions options;
+    options.inputClosed = !inOpen;
     JobResult result = parseOptions(arguments, &options);
     if (result.ok())
         result = run(options, out, err, errIsTerminal);

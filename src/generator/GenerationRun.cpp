@@ -9,23 +9,6 @@ namespace {
 
 constexpr int kColumnsPerUnit = int(kRunFontSize) + 2;
 
-// The code-box run's accumulator.
-class StringSink : public LineSink
-{
-public:
-    bool open() override { return true; }
-    void writeLine(const QString &line) override
-    {
-        m_text += line;
-        m_text += kLineEnd;
-    }
-    bool close() override { return true; }
-    QString take() { return std::move(m_text); }
-
-private:
-    QString m_text;
-};
-
 } // namespace
 
 SketchData sampleTexts(const QString &title, const QString &text, GlyphCanvas &canvas, int margin)
@@ -34,15 +17,14 @@ SketchData sampleTexts(const QString &title, const QString &text, GlyphCanvas &c
     canvas.setFontSize(kRunFontSize);
     canvas.cls(); // also puts the pen at (0, 0)
     canvas.print(title);
-    for (int x = 0; x < SketchData::kTitleColumns; ++x)
-        data.title[x] = columnWord(canvas, x);
+    const std::vector<quint16> titleWords =
+        columnWords(canvas.surface(), SketchData::kTitleColumns);
+    std::copy(titleWords.begin(), titleWords.end(), data.title.begin());
 
     canvas.cls();
     canvas.print(text);
     const int estimate = kColumnsPerUnit * int(text.size()) + margin;
-    data.scroll.resize(std::max(estimate, canvas.inkExtent()));
-    for (int x = 0; x < int(data.scroll.size()); ++x)
-        data.scroll[x] = columnWord(canvas, x);
+    data.scroll = columnWords(canvas.surface(), std::max(estimate, canvas.inkExtent()));
     const auto lastLit = std::find_if(data.scroll.rbegin(), data.scroll.rend(),
                                       [](quint16 word) { return word != 0; });
     data.scroll.resize(std::max(estimate, int(data.scroll.rend() - lastLit)));
@@ -52,12 +34,11 @@ SketchData sampleTexts(const QString &title, const QString &text, GlyphCanvas &c
 QString codeBoxRun(const QString &title, const QString &text, GlyphCanvas &canvas,
                    SketchData *sampled)
 {
-    StringSink sink;
     SketchData data = sampleTexts(title, text, canvas, kCodeBoxMargin);
-    writeSketch(data, Layout::CodeBox, sink);
+    QString sketch = sketchText(data, Layout::CodeBox);
     if (sampled)
         *sampled = std::move(data);
-    return sink.take();
+    return sketch;
 }
 
 bool fileRun(const QString &title, const QString &text, GlyphCanvas &canvas, LineSink &sink,
@@ -77,9 +58,7 @@ SceneColumns sampleScene(const QString &text, GlyphCanvas &canvas)
     canvas.setFontSize(kRunFontSize);
     canvas.cls();
     canvas.print(text);
-    SceneColumns columns(std::size_t(canvas.inkExtent()));
-    for (int x = 0; x < int(columns.size()); ++x)
-        columns[std::size_t(x)] = columnWord(canvas, x);
+    SceneColumns columns = columnWords(canvas.surface(), canvas.inkExtent());
     while (!columns.empty() && columns.back() == 0)
         columns.pop_back();
     return columns;

@@ -7,20 +7,6 @@ namespace {
 constexpr int kColumns = SketchData::kTitleColumns;
 constexpr int kRows = SketchData::kRows;
 
-// Column x of the scene, dark outside its width.
-quint16 columnAt(const SceneColumns &columns, long x)
-{
-    return x >= 0 && x < long(columns.size()) ? columns[std::size_t(x)] : 0;
-}
-
-LedFrame window(const SceneColumns &columns, long first)
-{
-    LedFrame frame;
-    for (int j = 0; j < kColumns; ++j)
-        frame[std::size_t(j)] = columnAt(columns, first + j);
-    return frame;
-}
-
 } // namespace
 
 const QStringList &effectNames()
@@ -74,92 +60,6 @@ long effectSteps(Effect effect, long width)
     return 0;
 }
 
-namespace {
-
-// Adds one play of the scene to steps.
-void addSceneSteps(const Scene &scene, const SceneColumns &columns, std::vector<DisplayStep> &steps)
-{
-    const long width = long(columns.size());
-    const auto add = [&](const LedFrame &frame, int scans, DisplayPhase phase, long position,
-                         long positions) {
-        steps.push_back({frame, scans, phase, int(position), int(positions)});
-    };
-    switch (scene.effect) {
-    case Effect::Blink:
-        add(window(columns, 0), scene.scans, DisplayPhase::Blink, 0, 1);
-        add(LedFrame{}, scene.off, DisplayPhase::Blink, 0, 1);
-        break;
-    case Effect::ScrollUp:
-    case Effect::ScrollDown:
-        for (int k = 0; k < kRows; ++k) {
-            LedFrame frame = window(columns, 0);
-            for (quint16 &word : frame)
-                word = scene.effect == Effect::ScrollUp ? quint16(word << (15 - k))
-                                                        : quint16(word >> (15 - k));
-            add(frame, scene.scans,
-                scene.effect == Effect::ScrollUp ? DisplayPhase::ScrollUp
-                                                 : DisplayPhase::ScrollDown,
-                k, kRows);
-        }
-        break;
-    case Effect::RunLeft:
-    case Effect::RunRight:
-        for (long k = 0; k <= width + kColumns; ++k)
-            add(window(columns, scene.effect == Effect::RunLeft ? k - kColumns : width - k),
-                scene.scans,
-                scene.effect == Effect::RunLeft ? DisplayPhase::Marquee : DisplayPhase::RunRight, k,
-                width + kColumns + 1);
-        break;
-    case Effect::Pages: {
-        const long pages = pageCount(width);
-        for (long p = 0; p < pages; ++p)
-            add(window(columns, p * kColumns), scene.scans, DisplayPhase::Pages, p, pages);
-        break;
-    }
-    }
-}
-
-} // namespace
-
-std::vector<DisplayStep> sceneSteps(const Scene &scene, const SceneColumns &columns)
-{
-    std::vector<DisplayStep> steps;
-    steps.reserve(std::size_t(effectSteps(scene.effect, long(columns.size()))));
-    addSceneSteps(scene, columns, steps);
-    return steps;
-}
-
-std::vector<DisplayStep> showProgram(const Show &show, const std::vector<SceneColumns> &columns,
-                                     std::vector<std::size_t> *sceneStarts)
-{
-    // Built in place: a long scene's steps take many megabytes, and fresh memory is slow.
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < show.scenes.size(); ++i)
-        total += std::size_t(effectSteps(show.scenes[i].effect, long(columns[i].size()))) *
-                 std::size_t(show.scenes[i].repeat);
-    std::vector<DisplayStep> steps;
-    steps.reserve(total);
-    if (sceneStarts)
-        sceneStarts->clear();
-    for (std::size_t i = 0; i < show.scenes.size(); ++i) {
-        const Scene &scene = show.scenes[i];
-        const std::size_t first = steps.size();
-        if (sceneStarts)
-            sceneStarts->push_back(first);
-        addSceneSteps(scene, columns[i], steps);
-        const std::size_t end = steps.size();
-        for (int r = 1; r < scene.repeat; ++r)
-            for (std::size_t k = first; k < end; ++k)
-                steps.push_back(steps[k]);
-        // A blink's position is which blink it is.
-        if (scene.effect == Effect::Blink)
-            for (std::size_t k = first; k < steps.size(); ++k)
-                steps[k].position = int((k - first) / (end - first)),
-                steps[k].positions = scene.repeat;
-    }
-    return steps;
-}
-
 Show classicShow(const QString &title, const QString &text, const CanvasFont &font)
 {
     Show show;
@@ -172,6 +72,25 @@ Show classicShow(const QString &title, const QString &text, const CanvasFont &fo
     return show;
 }
 
+DisplayPhase effectPhase(Effect effect)
+{
+    switch (effect) {
+    case Effect::Blink:
+        return DisplayPhase::Blink;
+    case Effect::ScrollUp:
+        return DisplayPhase::ScrollUp;
+    case Effect::ScrollDown:
+        return DisplayPhase::ScrollDown;
+    case Effect::RunLeft:
+        return DisplayPhase::Marquee;
+    case Effect::RunRight:
+        return DisplayPhase::RunRight;
+    case Effect::Pages:
+        return DisplayPhase::Pages;
+    }
+    return DisplayPhase::Marquee;
+}
+
 SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
 {
     SignShow sign;
@@ -179,7 +98,8 @@ SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
     for (std::size_t i = 0; i < show.scenes.size(); ++i) {
         const Scene &scene = show.scenes[i];
         sign.scenes.push_back({scene.effect, scene.scans, scene.off, scene.repeat,
-                               effectSteps(scene.effect, long(columns[i].size())), columns[i]});
+                               effectSteps(scene.effect, long(columns[i].size())), columns[i],
+                               effectPhase(scene.effect)});
     }
     return sign;
 }

@@ -47,13 +47,5 @@ Show classicShow(const QString &title, const QString &text, const CanvasFont &fo
 // the last lit column: its width W is the size.
 using SceneColumns = std::vector<quint16>;
 
-// One pass of the show: every scene's steps, in order, its repeats included.
-// sceneStarts, when given, receives the index of each scene's first step.
-std::vector<DisplayStep> showProgram(const Show &show, const std::vector<SceneColumns> &columns,
-                                     std::vector<std::size_t> *sceneStarts = nullptr);
-
 // The steps of one play of an effect on width columns.
 long effectSteps(Effect effect, long width);
-
-// The steps of one play of a scene.
-std::vector<DisplayStep> sceneSteps(const Scene &scene, const SceneColumns &columns);

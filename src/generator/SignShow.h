@@ -14,6 +14,7 @@ struct SignScene
     int repeat = 1;
     long steps = 1; // a play's steps: 2 for a blink, 16 for a scroll
     SceneColumns columns;
+    DisplayPhase phase = DisplayPhase::Marquee; // what the preview calls it
 };
 
 struct SignShow
@@ -31,3 +32,6 @@ SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns);
 
 // The wiring test, as pages of frames.
 SignShow signTestPattern();
+
+// What the preview calls a show's effect.
+DisplayPhase effectPhase(Effect effect);

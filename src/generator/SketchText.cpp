@@ -1,5 +1,9 @@
 #include "generator/SketchText.h"
 
+#include <algorithm>
+#include <span>
+#include <string_view>
+
 namespace {
 
 constexpr QStringView kHeader[] = {
@@ -89,48 +93,111 @@ constexpr QStringView kProgram[] = {
 };
 static_assert(std::size(kProgram) == 70);
 
-// numberText() without a temporary string: a run appends hundreds of thousands.
-void appendNumber(QString &text, quint16 value)
+// kLineEnd as UTF-16, appended without a conversion.
+constexpr QStringView kLineBreak = u"\r\n";
+
+constexpr qsizetype linesSize(std::span<const QStringView> lines)
 {
-    char16_t digits[6];
+    qsizetype size = 0;
+    for (QStringView line : lines)
+        size += line.size() + kLineBreak.size();
+    return size;
+}
+
+// A column at most " 65535,", a break every 64 columns, the lead-in and "};".
+qsizetype scrollDataSize(const SketchData &data)
+{
+    return kLeadIn * 2 + qsizetype(data.slen()) * 7 + (data.slen() / kScrollLineColumns + 1) * 2 +
+           2;
+}
+
+// The whole text's size at most: the short lines (the slen line, the heads of
+// c) take far less than 128.
+qsizetype sketchSize(const SketchData &data)
+{
+    return linesSize(kHeader) + linesSize(kProgram) + SketchData::kTitleColumns * 7 + 128 +
+           scrollDataSize(data);
+}
+
+// " 123" at out, returning the end: a run writes hundreds of thousands, so no
+// temporary strings.
+char16_t *putNumber(char16_t *out, unsigned value)
+{
+    char16_t digits[10];
     char16_t *first = std::end(digits);
     do {
         *--first = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    text += u' ';
-    text.append(reinterpret_cast<const QChar *>(first), std::end(digits) - first);
+    *out++ = u' ';
+    return std::copy(first, std::end(digits), out);
 }
 
-QString titleLine(const SketchData &data)
+void appendNumber(QString &text, unsigned value)
 {
-    QString line;
+    char16_t number[11];
+    text.append(reinterpret_cast<const QChar *>(number), putNumber(number, value) - number);
+}
+
+void appendTitle(QString &text, const SketchData &data)
+{
     for (int x = 0; x < SketchData::kTitleColumns; ++x) {
-        appendNumber(line, data.title[x]);
-        line += x == SketchData::kTitleColumns - 1 ? "};" : ",";
+        appendNumber(text, data.title[x]);
+        text += x == SketchData::kTitleColumns - 1 ? u"};" : u",";
     }
-    return line;
 }
 
 // The lead-in zeros and the scroll columns, with a break after every column
 // whose index is a multiple of 64, except the last column.
-QString scrollData(const SketchData &data)
+void appendScrollData(QString &text, const SketchData &data)
 {
-    QString text;
-    text.reserve(kLeadIn * 2 + data.slen() * 8);
+    const qsizetype start = text.size();
+    text.resize(start + scrollDataSize(data));
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin + start;
+    const auto put = [&out](std::u16string_view piece) {
+        out = std::copy(piece.begin(), piece.end(), out);
+    };
     for (int i = 0; i < kLeadIn; ++i)
-        text += "0,";
+        put(u"0,");
     for (int x = 0; x < data.slen(); ++x) {
-        appendNumber(text, data.scroll[x]);
+        out = putNumber(out, data.scroll[x]);
         if (x == data.slen() - 1) {
-            text += "};";
+            put(u"};");
         } else {
-            text += u',';
+            *out++ = u',';
             if (x % kScrollLineColumns == 0)
-                text += kLineEnd;
+                put(u"\r\n");
         }
     }
-    return text;
+    text.truncate(out - begin);
+}
+
+// The sketch, a line at a time into text; lineDone(text) follows every line.
+template <typename LineDone>
+void buildSketch(const SketchData &data, Layout layout, QString &text, LineDone lineDone)
+{
+    for (QStringView line : kHeader) {
+        text += line;
+        lineDone(text);
+    }
+    appendTitle(text, data);
+    lineDone(text);
+    text += u"unsigned int slen=";
+    appendNumber(text, unsigned(data.slen()));
+    text += u";   //c[]資料長度";
+    lineDone(text);
+    text += u"//文字資料";
+    lineDone(text);
+    text += QLatin1String(kScrollHead);
+    if (layout == Layout::File)
+        lineDone(text);
+    appendScrollData(text, data);
+    lineDone(text);
+    for (QStringView line : kProgram) {
+        text += line;
+        lineDone(text);
+    }
 }
 
 } // namespace
@@ -142,18 +209,17 @@ QString numberText(int value)
 
 void writeSketch(const SketchData &data, Layout layout, LineSink &sink)
 {
-    for (QStringView line : kHeader)
-        sink.writeLine(line.toString());
-    sink.writeLine(titleLine(data));
-    sink.writeLine("unsigned int slen=" + numberText(data.slen()) +
-                   QStringLiteral(";   //c[]資料長度"));
-    sink.writeLine(QStringLiteral("//文字資料"));
-    if (layout == Layout::File) {
-        sink.writeLine(kScrollHead);
-        sink.writeLine(scrollData(data));
-    } else {
-        sink.writeLine(kScrollHead + scrollData(data));
-    }
-    for (QStringView line : kProgram)
-        sink.writeLine(line.toString());
+    QString line;
+    buildSketch(data, layout, line, [&sink](QString &text) {
+        sink.writeLine(text);
+        text.truncate(0);
+    });
+}
+
+QString sketchText(const SketchData &data, Layout layout)
+{
+    QString text;
+    text.reserve(sketchSize(data));
+    buildSketch(data, layout, text, [](QString &text) { text += kLineBreak; });
+    return text;
 }

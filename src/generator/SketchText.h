@@ -17,3 +17,5 @@ QString numberText(int value);
 // Writes the whole sketch for data, one line at a time: 78 lines in the
 // code-box layout, 79 in the file layout.
 void writeSketch(const SketchData &data, Layout layout, LineSink &sink);
+// The same lines as one string, each ended with CR LF, its room reserved at once.
+QString sketchText(const SketchData &data, Layout layout);

@@ -71,47 +71,27 @@ constexpr QStringView kSketch[] = {
 
 } // namespace
 
-std::vector<DisplayStep> testPatternProgram()
-{
-    std::vector<DisplayStep> steps;
-    for (int k = 0; k < kColumns; ++k) {
-        DisplayStep step{{}, kColumnScans, DisplayPhase::EachColumn, k, kColumns};
-        step.frame[k] = 0xFFFF;
-        steps.push_back(step);
-    }
-    for (int k = 0; k < kRows; ++k) {
-        DisplayStep step{{}, kRowScans, DisplayPhase::EachRow, k, kRows};
-        step.frame.fill(quint16(1u << k));
-        steps.push_back(step);
-    }
-    DisplayStep all{{}, kAllLitScans, DisplayPhase::AllLit, 0, 1};
-    all.frame.fill(0xFFFF);
-    steps.push_back(all);
-    DisplayStep numbers{{}, kNumberScans, DisplayPhase::ColumnNumbers, 0, 1};
-    for (int j = 0; j < kColumns; ++j)
-        numbers.frame[j] = quint16(j);
-    steps.push_back(numbers);
-    for (int k = 0; k < kCheckers; ++k) {
-        DisplayStep step{{}, kCheckerScans, DisplayPhase::Checkerboard, k, kCheckers};
-        // LED (x, y) lit where x + y is even, then the inverse.
-        for (int x = 0; x < kColumns; ++x)
-            step.frame[x] = (x + k) % 2 ? quint16(~kEvenRows) : kEvenRows;
-        steps.push_back(step);
-    }
-    return steps;
-}
-
 SignShow signTestPattern()
 {
-    // Each step of the program a page of its own; equal steps in a row are one scene.
+    // Each step of the sketch's loop a page of its own.
+    const auto pages = [](DisplayPhase phase, int scans, int count, auto column) {
+        SignScene scene{Effect::Pages, scans, 0, 1, count, {}, phase};
+        for (int k = 0; k < count; ++k)
+            for (int x = 0; x < kColumns; ++x)
+                scene.columns.push_back(column(k, x));
+        return scene;
+    };
     SignShow sign;
-    for (const DisplayStep &step : testPatternProgram()) {
-        if (sign.scenes.empty() || sign.scenes.back().scans != step.scans)
-            sign.scenes.push_back({Effect::Pages, step.scans, 0, 1, 0, {}});
-        SignScene &scene = sign.scenes.back();
-        scene.columns.insert(scene.columns.end(), step.frame.begin(), step.frame.end());
-        ++scene.steps;
-    }
+    sign.scenes = {
+        pages(DisplayPhase::EachColumn, kColumnScans, kColumns,
+              [](int k, int x) { return x == k ? quint16(0xFFFF) : quint16(0); }),
+        pages(DisplayPhase::EachRow, kRowScans, kRows, [](int k, int) { return quint16(1u << k); }),
+        pages(DisplayPhase::AllLit, kAllLitScans, 1, [](int, int) { return quint16(0xFFFF); }),
+        pages(DisplayPhase::ColumnNumbers, kNumberScans, 1, [](int, int x) { return quint16(x); }),
+        // LED (x, y) lit where x + y is even, then the inverse.
+        pages(DisplayPhase::Checkerboard, kCheckerScans, kCheckers,
+              [](int k, int x) { return (x + k) % 2 ? quint16(~kEvenRows) : kEvenRows; }),
+    };
     return sign;
 }
 

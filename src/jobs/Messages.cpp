@@ -1,6 +1,7 @@
 #include "jobs/Messages.h"
 
 #include "board/ShowImage.h"
+#include "output/GifAnimation.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -188,4 +189,32 @@ QString Messages::closeWhileUploading()
 {
     return tr("the upload is not finished: closing now leaves part of a program on the board, "
               "and the sign shows nothing until you upload again. Close anyway?");
+}
+
+QString Messages::gifTooBig(double minutes, double megabytes)
+{
+    return tr("the GIF would play %1 minutes and take about %2 MB, more than the %3 minutes or "
+              "%4 MB a GIF may; use fewer repeats, faster speeds or shorter texts")
+        .arg(minutes, 0, 'f', 1)
+        .arg(megabytes, 0, 'f', 0)
+        .arg(GifEstimate::kMaxMinutes)
+        .arg(GifEstimate::kMaxMegabytes);
+}
+
+QString Messages::longerThanTextBox(const QString &field, int limit)
+{
+    return tr("%1 is longer than the %2 characters a text box takes; shorten it")
+        .arg(field)
+        .arg(limit);
+}
+
+QString Messages::notRegularFile(const QString &path)
+{
+    return tr("%1 is not a file but a FIFO, a device or a folder; open a show file").arg(path);
+}
+
+QString Messages::cannotReadStandardInput(const QString &reason)
+{
+    return tr("cannot read standard input: %1; give the input through a pipe or a file")
+        .arg(reason);
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The preview's smallest LEDs: big enough to read, small enough to share.
+constexpr int kGifPitch = 8;
+
 constexpr QRgb kPalette[] = {kLedBackground, kLedDark, kLedLit, qRgb(0, 0, 0)};
 
 int writeToDevice(GifFileType *gif, const GifByteType *bytes, int size)
@@ -123,16 +126,22 @@ bool LedGif::finish()
     return m_written && closed;
 }
 
-bool writeDisplayGif(QIODevice &device, const std::vector<DisplayStep> &program,
+bool writeDisplayGif(QIODevice &device, const SignProgram &program,
                      const std::function<bool(qsizetype)> &going)
 {
-    // The preview's smallest LEDs: big enough to read, small enough to share.
-    constexpr int kPitch = 8;
-    LedGif gif(device, kPitch);
-    for (size_t i = 0; i < program.size(); ++i) {
-        if ((going && !going(qsizetype(i))) ||
-            !gif.add(program[i].frame, stepMilliseconds(program[i])))
+    LedGif gif(device, kGifPitch);
+    for (qint64 i = 0; i < program.size(); ++i) {
+        const DisplayStep step = program.at(i);
+        if ((going && !going(qsizetype(i))) || !gif.add(step.frame, stepMilliseconds(step)))
             return false;
     }
     return gif.finish();
+}
+
+GifEstimate estimateGif(const SignProgram &program)
+{
+    // Measured: a frame of the default text's GIF takes 3.1 KB on average, of
+    // 600 characters of it 3.3 KB, of the wiring test 2.0 KB; text is the most.
+    constexpr double kFrameBytes = 3400;
+    return {program.milliseconds() / 60000, double(program.size()) * kFrameBytes / (1 << 20)};
 }

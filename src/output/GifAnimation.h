@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/DisplayProgram.h"
+#include "generator/SignProgram.h"
 
 #include <functional>
 #include <memory>
@@ -48,5 +48,19 @@ private:
 // A pass of the display program at the board's timing, as the preview saves it.
 // Asks going(steps written so far) before each step and stops when it says no.
 // False when stopped or when the device refused any of it.
-bool writeDisplayGif(QIODevice &device, const std::vector<DisplayStep> &program,
+bool writeDisplayGif(QIODevice &device, const SignProgram &program,
                      const std::function<bool(qsizetype)> &going = {});
+
+// A pass's GIF, worked out before any of it is written.
+struct GifEstimate
+{
+    // A GIF past these is no longer one to share, and a long show repeated
+    // many times would take hours and gigabytes to write.
+    static constexpr int kMaxMinutes = 10;
+    static constexpr int kMaxMegabytes = 100;
+
+    double minutes = 0;
+    double megabytes = 0;
+    bool tooBig() const { return minutes > kMaxMinutes || megabytes > kMaxMegabytes; }
+};
+GifEstimate estimateGif(const SignProgram &program);

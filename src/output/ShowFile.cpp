@@ -1,5 +1,7 @@
 #include "output/ShowFile.h"
 
+#include "jobs/Messages.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,6 +68,9 @@ public:
         if (!field.isString())
             return fail(QCoreApplication::translate("Messages", "%1 must be a text").arg(name));
         *value = field.toString();
+        // The window's boxes would cut a longer text at its first edit, and save it cut.
+        if (value->size() > kTextLimit)
+            return fail(Messages::longerThanTextBox(name, kTextLimit));
         return true;
     }
     bool fail(const QString &what)

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -202,8 +201,7 @@ void Form1::writeSketchFile()
         return;
     }
     m_status->clear();
-    QMessageBox::warning(this, Command5->text(),
-                         sentence(Messages::cannotWrite(path, file.errorString())));
+    warn(this, Command5->text(), sentence(Messages::cannotWrite(path, file.errorString())));
 }
 
 void Form1::openPreview()

@@ -82,7 +82,7 @@ LedPlayer::LedPlayer(QWidget *parent) : QWidget(parent)
     connect(m_step, &QPushButton::clicked, this, [this] {
         showNext();
         // Going on from here plays the new step whole.
-        m_clockStart = m_stepEnd - stepMilliseconds((*m_steps)[m_index]);
+        m_clockStart = m_stepEnd - stepMilliseconds(m_program.at(m_index));
     });
     connect(m_saveGif, &QPushButton::clicked, this, &LedPlayer::saveGif);
 }
@@ -95,12 +95,10 @@ LedPlayer::~LedPlayer()
     }
 }
 
-void LedPlayer::play(std::shared_ptr<const std::vector<DisplayStep>> steps, std::size_t first)
+void LedPlayer::play(const SignProgram &program, qint64 first)
 {
-    m_steps = std::move(steps);
-    double begin = 0;
-    for (std::size_t i = 0; i < first; ++i)
-        begin += stepMilliseconds((*m_steps)[i]);
+    m_program = program;
+    const double begin = double(m_program.scansBefore(first)) * kScanMicroseconds / 1000;
     m_stepEnd = begin;
     showStep(first);
     m_clockStart = begin;
@@ -120,12 +118,12 @@ void LedPlayer::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void LedPlayer::showStep(std::size_t index)
+void LedPlayer::showStep(qint64 index)
 {
     if (index == 0)
         m_stepEnd = 0;
     m_index = index;
-    const DisplayStep &step = (*m_steps)[index];
+    const DisplayStep step = m_program.at(index);
     m_stepEnd += stepMilliseconds(step);
     m_leds->setFrame(step.frame);
     m_phase->setText(QStringLiteral("%1 %2/%3")
@@ -137,7 +135,7 @@ void LedPlayer::showStep(std::size_t index)
 void LedPlayer::showNext()
 {
     const double passEnd = m_stepEnd;
-    showStep((m_index + 1) % m_steps->size());
+    showStep((m_index + 1) % m_program.size());
     if (m_index == 0)
         m_clockStart -= passEnd;
 }
@@ -183,6 +181,12 @@ void LedPlayer::saveGif()
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         m_gifFolder = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
     }
+    if (const GifEstimate gif = estimateGif(m_program); gif.tooBig()) {
+        QMessageBox::warning(this, m_saveGif->text(),
+                             Messages::gifTooBig(gif.minutes, gif.megabytes) +
+                                 QStringLiteral("。"));
+        return;
+    }
     const QString path = askGifPath(this, QDir(m_gifFolder).filePath(QStringLiteral("bb.gif")));
     if (path.isEmpty())
         return;
@@ -195,7 +199,7 @@ void LedPlayer::saveGif()
     // Shown only when saving takes more than a moment.
     m_gifProgress =
         new QProgressDialog(QStringLiteral("正在儲存 %1…").arg(QDir::toNativeSeparators(path)),
-                            QStringLiteral("取消"), 0, int(m_steps->size()), this);
+                            QStringLiteral("取消"), 0, int(m_program.size()), this);
     m_gifProgress->setObjectName(QStringLiteral("gifProgress"));
     m_gifProgress->setWindowTitle(m_saveGif->text());
     m_gifProgress->setWindowModality(Qt::WindowModal);
@@ -211,14 +215,16 @@ void LedPlayer::saveGif()
     });
     poll->start(100);
 
-    m_gifThread = QThread::create([this, steps = m_steps, path] {
+    m_gifThread = QThread::create([this, program = m_program, path] {
         const auto going = [this](qsizetype written) {
             m_gifWritten = written;
             return !m_gifCanceled;
         };
         m_gifSaved = saveAtomically(
             path,
-            [&](QIODevice &file) { return writeDisplayGif(file, *steps, going) && !m_gifCanceled; },
+            [&](QIODevice &file) {
+                return writeDisplayGif(file, program, going) && !m_gifCanceled;
+            },
             &m_gifError);
     });
     connect(m_gifThread, &QThread::finished, this, &LedPlayer::gifEnded);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "generator/DisplayProgram.h"
+#include "generator/SignProgram.h"
 
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
-#include <memory>
 
 class LedMatrixView;
 class QComboBox;
@@ -28,8 +27,8 @@ public:
     // Stops a GIF being saved, leaving any earlier file as it was.
     ~LedPlayer() override;
 
-    // Plays steps from step first on; the whole pass is what a GIF saves.
-    void play(std::shared_ptr<const std::vector<DisplayStep>> steps, std::size_t first = 0);
+    // Plays program from step first on; the whole pass is what a GIF saves.
+    void play(const SignProgram &program, qint64 first = 0);
     // Puts a button of the owner's among the player's own, before 儲存 GIF.
     void addControl(QWidget *control);
     LedMatrixView *leds() const { return m_leds; }
@@ -45,7 +44,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void showStep(std::size_t index);
+    void showStep(qint64 index);
     // The step after the current one, from the start again after the last.
     void showNext();
     // Adds the time played since the clock last started to the board's time.
@@ -59,8 +58,8 @@ private:
     void gifEnded();
 
     // Shared with a GIF being saved, which must not hold up the next change.
-    std::shared_ptr<const std::vector<DisplayStep>> m_steps;
-    std::size_t m_index = 0;
+    SignProgram m_program;
+    qint64 m_index = 0;
     // The board's time into the pass, in milliseconds: when the current step
     // ends, and where the clock last started.
     double m_stepEnd = 0;

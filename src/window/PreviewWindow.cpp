@@ -1,6 +1,6 @@
 #include "window/PreviewWindow.h"
 
-#include "generator/TestPattern.h"
+#include "generator/SignShow.h"
 #include "window/LedMatrixView.h"
 
 #include <QPushButton>
@@ -15,10 +15,8 @@ PreviewWindow::PreviewWindow(QWidget *parent) : LedPlayer(parent)
     m_testPattern->setCheckable(true);
     m_testPattern->setToolTip(QStringLiteral("播放接線測試：燒錄測試圖樣後，招牌應該和這裡一樣"));
     addControl(m_testPattern);
-    connect(m_testPattern, &QPushButton::toggled, this, [this](bool on) {
-        LedPlayer::play(on ? std::make_shared<const std::vector<DisplayStep>>(testPatternProgram())
-                           : m_textSteps);
-    });
+    connect(m_testPattern, &QPushButton::toggled, this,
+            [this](bool on) { LedPlayer::play(on ? SignProgram(signTestPattern()) : m_text); });
     // Room for LEDs of 12 px, as on a sign seen from a few steps away.
     resize(sizeHint() + QSize(12 * SketchData::kTitleColumns - leds()->minimumWidth(),
                               12 * SketchData::kRows - leds()->minimumHeight()));
@@ -26,7 +24,7 @@ PreviewWindow::PreviewWindow(QWidget *parent) : LedPlayer(parent)
 
 void PreviewWindow::play(const SketchData &data)
 {
-    m_textSteps = std::make_shared<const std::vector<DisplayStep>>(displayProgram(data));
+    m_text = SignProgram(signClassic(data));
     if (!m_testPattern->isChecked())
-        LedPlayer::play(m_textSteps);
+        LedPlayer::play(m_text);
 }

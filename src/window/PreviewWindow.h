@@ -18,6 +18,6 @@ public:
     void play(const SketchData &data);
 
 private:
-    std::shared_ptr<const std::vector<DisplayStep>> m_textSteps;
+    SignProgram m_text;
     QPushButton *m_testPattern;
 };

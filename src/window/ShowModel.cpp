@@ -2,7 +2,6 @@
 
 #include "board/ShowImage.h"
 #include "generator/GenerationRun.h"
-#include "generator/SignShow.h"
 
 namespace {
 
@@ -35,9 +34,8 @@ ShowModel buildShowModel(const Show &show, const ShowModel &earlier)
             drawn = drawnBefore(earlier, scene.text);
         model.columns.push_back(drawn ? *drawn : sampleScene(scene.text, canvas));
     }
-    model.program = std::make_shared<const std::vector<DisplayStep>>(
-        showProgram(show, model.columns, &model.sceneStarts));
+    model.program = SignProgram(signShow(show, model.columns));
     model.notes = textNotes(QString(), texts.join(u' '), canvas);
-    model.imageBytes = showImageBytes(signShow(show, model.columns));
+    model.imageBytes = showImageBytes(model.program.show());
     return model;
 }

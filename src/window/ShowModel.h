@@ -1,10 +1,8 @@
 #pragma once
 
-#include "generator/DisplayProgram.h"
-#include "generator/Show.h"
+#include "generator/SignProgram.h"
 #include "generator/TextNotes.h"
 
-#include <memory>
 #include <vector>
 
 // Everything the show window plays and checks of one show: drawn, sampled and
@@ -13,8 +11,7 @@ struct ShowModel
 {
     Show show;
     std::vector<SceneColumns> columns;
-    std::shared_ptr<const std::vector<DisplayStep>> program;
-    std::vector<std::size_t> sceneStarts;
+    SignProgram program;
     TextNotes notes;
     qint64 imageBytes = 0;
 };

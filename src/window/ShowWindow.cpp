@@ -412,8 +412,8 @@ void ShowWindow::playCurrent()
 {
     // Until a new order of scenes is modelled, the old one plays on.
     const std::size_t row = std::size_t(current());
-    if (m_model.program && m_model.show.scenes.size() == m_show.scenes.size())
-        m_player->play(m_model.program, m_model.sceneStarts[row]);
+    if (m_model.program.size() > 0 && m_model.show.scenes.size() == m_show.scenes.size())
+        m_player->play(m_model.program, m_model.program.sceneStart(row));
 }
 
 void ShowWindow::showWarnings()
@@ -464,14 +464,17 @@ void ShowWindow::openFile()
     QString reason;
     Show show;
     QString refusal;
-    if (!readLimited(path, kShowFileLimit, &bytes, &reason))
+    // Opening a FIFO waits for a writer, which would freeze the window.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        refusal = Messages::notRegularFile(path);
+    else if (!readLimited(path, kShowFileLimit, &bytes, &reason))
         refusal = Messages::cannotRead(path, reason);
     else if (bytes.size() > kShowFileLimit)
         refusal = Messages::badShow(path, Messages::largerThan(kShowFileLimit));
     else if (!readShow(bytes, &show, &reason))
         refusal = Messages::badShow(path, reason);
     if (!refusal.isEmpty()) {
-        QMessageBox::warning(this, m_open->text(), sentence(refusal));
+        warn(this, m_open->text(), sentence(refusal));
         return;
     }
     setShow(show);
@@ -499,7 +502,7 @@ bool ShowWindow::saveTo(const QString &path)
 {
     const JobResult result = writeOutput(path, writeShow(m_show));
     if (!result.ok()) {
-        QMessageBox::warning(this, m_save->text(), sentence(result.message));
+        warn(this, m_save->text(), sentence(result.message));
         return false;
     }
     m_path = path;

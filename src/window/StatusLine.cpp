@@ -7,6 +7,13 @@ QString sentence(const QString &text)
     return text + QStringLiteral("。");
 }
 
+void warn(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("status"));
@@ -34,6 +41,7 @@ void StatusLine::showLog()
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("詳細"), m_text, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("boardLog"));
+    box.setTextFormat(Qt::PlainText);
     box.setDetailedText(QString::fromLocal8Bit(m_log));
     box.exec();
 }

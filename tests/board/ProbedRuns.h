@@ -1,9 +1,9 @@
 #pragma once
 
-// What board-probe must print of a sketch whose loop() shows steps: its run
+// What board-probe must print of a sketch whose loop() shows a program: its run
 // lines, one whole pass and the first scan of the next, or the first scanLimit scans.
 
-#include "generator/DisplayProgram.h"
+#include "generator/SignProgram.h"
 
 #include <QStringList>
 
@@ -13,25 +13,29 @@ struct ProbedRuns
     QStringList lines;
 };
 
-inline ProbedRuns probedRuns(std::vector<DisplayStep> steps, long scanLimit = 0)
+inline ProbedRuns probedRuns(const SignProgram &program, long scanLimit = 0)
 {
-    steps.push_back(steps.front());
-    steps.back().scans = 1;
-    ProbedRuns runs;
-    for (auto step = steps.begin(); step != steps.end(); ++step) {
-        runs.scans += step->scans;
-        if (scanLimit > 0 && runs.scans >= scanLimit) {
-            step->scans -= int(runs.scans - scanLimit);
-            runs.scans = scanLimit;
-            steps.erase(step + 1, steps.end());
+    std::vector<FrameRun> runs = frameRuns(program);
+    const LedFrame first = runs.front().frame;
+    if (runs.back().frame == first)
+        ++runs.back().scans;
+    else
+        runs.push_back({first, 1});
+    ProbedRuns probed;
+    for (auto run = runs.begin(); run != runs.end(); ++run) {
+        probed.scans += run->scans;
+        if (scanLimit > 0 && probed.scans >= scanLimit) {
+            run->scans -= probed.scans - scanLimit;
+            probed.scans = scanLimit;
+            runs.erase(run + 1, runs.end());
             break;
         }
     }
-    for (const FrameRun &run : frameRuns(steps)) {
+    for (const FrameRun &run : runs) {
         QString line = QStringLiteral("run %1").arg(run.scans);
         for (quint16 word : run.frame)
             line += QStringLiteral(" %1").arg(word, 0, 16);
-        runs.lines.append(line);
+        probed.lines.append(line);
     }
-    return runs;
+    return probed;
 }

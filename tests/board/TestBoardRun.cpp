@@ -11,11 +11,10 @@
 #include "cli/CommandLine.h"
 #include "generator/BoardMemory.h"
 #include "generator/DefaultTexts.h"
-#include "generator/DisplayProgram.h"
 #include "generator/GenerationRun.h"
 #include "generator/ShowSketch.h"
+#include "generator/SignProgram.h"
 #include "generator/SignShow.h"
-#include "generator/TestPattern.h"
 #include "output/AnsiSink.h"
 
 #include <QBuffer>
@@ -158,7 +157,7 @@ void TestBoardRun::sketchRunsAsModelled()
 
     const QString elf = m_compiler.compile(sketch);
     QVERIFY(!elf.isEmpty());
-    const ProbedRuns expected = probedRuns(displayProgram(data), scanLimit);
+    const ProbedRuns expected = probedRuns(SignProgram(signClassic(data)), scanLimit);
     const QStringList lines = probe(elf, expected.scans);
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines.mid(2), expected.lines);
@@ -195,7 +194,7 @@ void TestBoardRun::testPatternRunsAsModelled()
 
     const QString elf = m_compiler.compile(out.data());
     QVERIFY(!elf.isEmpty());
-    const ProbedRuns expected = probedRuns(testPatternProgram());
+    const ProbedRuns expected = probedRuns(SignProgram(signTestPattern()));
     const QStringList lines = probe(elf, expected.scans);
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines.mid(2), expected.lines);
@@ -251,7 +250,7 @@ void TestBoardRun::showRunsAsModelled()
     QFETCH(Show, show);
     QFETCH(bool, compileSketch);
     const std::vector<SceneColumns> columns = sampleShow(show);
-    const ProbedRuns expected = probedRuns(showProgram(show, columns));
+    const ProbedRuns expected = probedRuns(SignProgram(signShow(show, columns)));
 
     if (compileSketch) {
         const QString elf = m_compiler.compile(showSketchCode(show, columns));
@@ -297,13 +296,12 @@ void TestBoardRun::brokenImageShowsNoShow()
     const qsizetype header = quint8(image.at(20)) | quint8(image.at(21)) << 8;
     image[at < 0 ? header + 1 : at] = value;
 
-    std::vector<DisplayStep> dot;
-    for (int x = 0; x < SketchData::kTitleColumns; ++x) {
-        DisplayStep step{{}, 15, DisplayPhase::Pages, x, SketchData::kTitleColumns};
-        step.frame[std::size_t(x)] = 0x8000;
-        dot.push_back(step);
-    }
-    const ProbedRuns expected = probedRuns(dot);
+    // Page x lights column x's bottom row.
+    constexpr int kColumns = SketchData::kTitleColumns;
+    SignScene dot{Effect::Pages, 15, 0, 1, kColumns, SceneColumns(kColumns * kColumns)};
+    for (int x = 0; x < kColumns; ++x)
+        dot.columns[std::size_t(x * kColumns + x)] = 0x8000;
+    const ProbedRuns expected = probedRuns(SignProgram({Show::kMaxBrightness, {dot}}));
     const QStringList lines = probeImage(image, expected.scans);
     QVERIFY(lines.size() > 1);
     QCOMPARE(lines.mid(1), expected.lines);

@@ -9,7 +9,7 @@
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
 #include "generator/Show.h"
-#include "generator/TestPattern.h"
+#include "generator/SignShow.h"
 #include "jobs/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
@@ -212,8 +212,8 @@ void TestUpload::initTestCase()
     GlyphCanvas canvas;
     SketchData data;
     codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
-    m_expected[false] = probedRuns(displayProgram(data));
-    m_expected[true] = probedRuns(testPatternProgram());
+    m_expected[false] = probedRuns(SignProgram(signClassic(data)));
+    m_expected[true] = probedRuns(SignProgram(signTestPattern()));
 }
 
 void TestUpload::init()
@@ -295,7 +295,7 @@ void TestUpload::showUploadRunsAsModelled()
     Show show;
     QString error;
     QVERIFY(readShow(json, &show, &error));
-    const ProbedRuns expected = probedRuns(showProgram(show, sampleShow(show)));
+    const ProbedRuns expected = probedRuns(SignProgram(signShow(show, sampleShow(show))));
 
     int status = -1;
     const QString hex = m_dir.filePath(QStringLiteral("show.hex"));

@@ -114,6 +114,8 @@ private slots:
     void specialOutputsKept_data();
     void specialOutputsKept();
     void windowWithoutDisplay();
+    void longShowsBounded_data();
+    void longShowsBounded();
 };
 
 void TestCommandLine::writesTheSketch_data()
@@ -213,13 +215,15 @@ void TestCommandLine::failedWriteKeepsOldFile_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QByteArray>("reason"); // the system's words
     // Its folder cannot be made: a file has that name.
     QTest::newRow("folder is a file") << "-o"
-                                      << "taken/bb.ino" << false;
+                                      << "taken/bb.ino" << false << QByteArray("Not a directory");
     QTest::newRow("disk full") << "-o"
-                               << "bb.ino" << true;
-    QTest::newRow("HEX, folder is a file") << "--hex"
-                                           << "taken/bb.hex" << false;
+                               << "bb.ino" << true << QByteArray("File too large");
+    QTest::newRow("HEX, folder is a file")
+        << "--hex"
+        << "taken/bb.hex" << false << QByteArray("Not a directory");
 }
 
 void TestCommandLine::failedWriteKeepsOldFile()
@@ -227,6 +231,7 @@ void TestCommandLine::failedWriteKeepsOldFile()
     QFETCH(QString, option);
     QFETCH(QString, name);
     QFETCH(bool, diskFull);
+    QFETCH(QByteArray, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     const QByteArray before = "an earlier sketch\r\n";
@@ -245,7 +250,7 @@ void TestCommandLine::failedWriteKeepsOldFile()
     }
     QCOMPARE(result.status, 1);
     QCOMPARE(result.err.count('\n'), 1);
-    QVERIFY2(result.err.contains(path.toUtf8()), result.err);
+    QVERIFY2(result.err.contains(path.toUtf8() + ": " + reason), result.err);
     QCOMPARE(QFile::exists(path), diskFull);
     if (diskFull)
         QCOMPARE(readFile(path), before);
@@ -357,7 +362,7 @@ void TestCommandLine::faults_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment"); // NAME=value, or NAME to unset
-    QTest::addColumn<QString>("stdout");          // full or closed
+    QTest::addColumn<QString>("stdout");          // full or closed; "closed input": stdin
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");
 
@@ -410,6 +415,30 @@ void TestCommandLine::faults_data()
                                           << QByteArray("/dev/null is not a serial port");
     QTest::newRow("port a network address") << QStringList{"--upload", "net:127.0.0.1:9"} << none
                                             << "" << 1 << QByteArray("there is no port");
+    QTest::newRow("scene text past a text box")
+        << QStringList{"--show", "@/long.json"} << none << "" << 2
+        << QByteArray("scene 1: text is longer than the 32767 characters");
+    // Writing through the link would make the GIF's file, then write over it.
+    QTest::newRow("a dangling link to the other output")
+        << QStringList{"-o", "@/dangling", "--gif", "@/target.out"} << none << "" << 2
+        << QByteArray("both name");
+    QTest::newRow("a chain of links to the other output")
+        << QStringList{"--hex", "@/target.out", "--gif", "@/chain"} << none << "" << 2
+        << QByteArray("both name");
+    QTest::newRow("a full device") << QStringList{"--hex", "/dev/full"} << none << "" << 1
+                                   << QByteArray("cannot write /dev/full: No space left on device");
+    QTest::newRow("control characters quoted")
+        << QStringList{"--face", "\x1b]0;title\x07"} << none << "" << 2
+        << QByteArray("Unknown face '\\x1b]0;title\\x07'.");
+    QTest::newRow("show from a closed standard input")
+        << QStringList{"--show", "-"} << none << "closed input" << 1
+        << QByteArray("cannot read standard input: it is closed");
+    QTest::newRow("10,000 scenes to HEX")
+        << QStringList{"--show", "@/many.json", "--hex", "@/many.hex"} << none << "" << 1
+        << QByteArray("bytes of flash, more than the 245760");
+    QTest::newRow("10,000 scenes to a sketch")
+        << QStringList{"--show", "@/many.json", "-o", "@/many.ino"} << none << "" << 1
+        << QByteArray("bytes of flash, more than the 245760");
 }
 
 void TestCommandLine::faults()
@@ -429,11 +458,28 @@ void TestCommandLine::faults()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
     for (const auto &[name, text] : {std::pair{"show.json", QStringLiteral("節目")},
-                                     std::pair{"big.json", QStringLiteral("遠").repeated(8000)}}) {
+                                     std::pair{"big.json", QStringLiteral("遠").repeated(8000)},
+                                     std::pair{"long.json", QString(32768, u'a')}}) {
         QFile show(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(show.open(QIODevice::WriteOnly));
         show.write(R"({"scenes": [{"text": ")" + text.toUtf8() + R"(", "effect": "pages"}]})");
     }
+    // Each scene its own text: equal ones would share their columns in flash.
+    QByteArray scenes;
+    for (int i = 0; i < 10000; ++i)
+        scenes += QByteArray(i == 0 ? "" : ", ") + R"({"text": "遠)" + QByteArray::number(i) +
+                  R"(", "effect": "pages"})";
+    QFile many(dir.filePath(QStringLiteral("many.json")));
+    QVERIFY(many.open(QIODevice::WriteOnly));
+    many.write(R"({"scenes": [)" + scenes + "]}");
+    many.close();
+    // Relative links, as ln -s makes them, to a file not made yet.
+    QCOMPARE(symlink("target.out",
+                     QFile::encodeName(dir.filePath(QStringLiteral("dangling"))).constData()),
+             0);
+    QCOMPARE(
+        symlink("dangling", QFile::encodeName(dir.filePath(QStringLiteral("chain"))).constData()),
+        0);
     QFile fonts(dir.filePath(QStringLiteral("fonts.conf")));
     QVERIFY(fonts.open(QIODevice::WriteOnly));
     fonts.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
@@ -452,6 +498,8 @@ void TestCommandLine::faults()
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
     if (stdout == u"closed")
         process.setChildProcessModifier([] { close(1); });
+    if (stdout == u"closed input")
+        process.setChildProcessModifier([] { close(0); });
     QStringList placed;
     for (const QString &argument : arguments)
         placed.append(place(argument));
@@ -518,6 +566,59 @@ void TestCommandLine::specialOutputsKept()
         close(reader);
         QCOMPARE(QByteArray(head), QByteArray("unsigned int i,j,k"));
     }
+}
+
+// A show costs what its columns take, however often it repeats: the longest a
+// show file holds runs in a small address space, and a GIF past its bound is
+// refused with nothing written.
+void TestCommandLine::longShowsBounded_data()
+{
+    QTest::addColumn<int>("scenes"); // each the same text, run left 255 times
+    QTest::addColumn<int>("length"); // the text's characters
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("7,000 characters, -o") << 1 << 7000 << "-o" << 0 << QByteArray();
+    QTest::newRow("100 scenes of 3,000 characters, -o") << 100 << 3000 << "-o" << 0 << QByteArray();
+    const QByteArray refused("MB, more than the 10 minutes or 100 MB a GIF may; use fewer repeats");
+    QTest::newRow("7,000 characters, --gif") << 1 << 7000 << "--gif" << 1 << refused;
+    QTest::newRow("100 scenes of 3,000 characters, --gif")
+        << 100 << 3000 << "--gif" << 1 << refused;
+}
+
+void TestCommandLine::longShowsBounded()
+{
+    QFETCH(int, scenes);
+    QFETCH(int, length);
+    QFETCH(QString, option);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QTemporaryDir dir;
+    const QByteArray text = kDefaultText.repeated(length).left(length).toUtf8();
+    QByteArray scene = R"({"text": ")" + text + R"(", "effect": "run-left", "repeat": 255})";
+    QFile show(dir.filePath(QStringLiteral("show.json")));
+    QVERIFY(show.open(QIODevice::WriteOnly));
+    show.write(R"({"scenes": [)" + (scene + ", ").repeated(scenes - 1) + scene + "]}");
+    show.close();
+
+    QProcess process;
+#ifndef __SANITIZE_ADDRESS__
+    // Every step of 255 plays made at once would take gigabytes. AddressSanitizer
+    // reserves terabytes of address space, so under it the run is unbounded.
+    process.setChildProcessModifier([] {
+        const rlimit limit{1L << 30, 1L << 30};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+#endif
+    const QString output =
+        option == u"-o" ? QStringLiteral("/dev/null") : dir.filePath(QStringLiteral("show.gif"));
+    process.start(CLI_PATH, {"--show", show.fileName(), option, output});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QByteArray said = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY2(err.isEmpty() ? said.isEmpty() : said.contains(err), said.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"show.json"});
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -3,8 +3,6 @@
 
 #include <QTest>
 
-#include <map>
-
 namespace {
 
 class CollectingSink : public LineSink
@@ -25,17 +23,6 @@ public:
     QStringList lines;
     int opens = 0;
     int closes = 0;
-};
-
-// A drawing given pixel by pixel: unset pixels are background.
-struct PixelMap
-{
-    std::map<std::pair<int, int>, int> colours;
-    int point(int x, int y) const
-    {
-        const auto it = colours.find({x, y});
-        return it == colours.end() ? 0xF0F0F0 : it->second;
-    }
 };
 
 SketchData sample(const QString &title, const QString &text, const CanvasFont &font, int margin)
@@ -77,29 +64,38 @@ private slots:
 void TestGenerationRun::columnWords_data()
 {
     QTest::addColumn<QList<int>>("litRows");
-    QTest::addColumn<int>("otherColour");
+    QTest::addColumn<QRgb>("otherColour");
     QTest::addColumn<int>("word");
-    QTest::newRow("top pixel") << QList<int>{0} << 0xF0F0F0 << 1;
-    QTest::newRow("bottom pixel") << QList<int>{15} << 0xF0F0F0 << 32768;
+    QTest::newRow("top pixel") << QList<int>{0} << qRgb(240, 240, 240) << 1;
+    QTest::newRow("bottom pixel") << QList<int>{15} << qRgb(240, 240, 240) << 32768;
     QTest::newRow("all sixteen") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
-                                 << 0xF0F0F0 << 65535;
-    QTest::newRow("row 16 is not sampled") << QList<int>{16} << 0xF0F0F0 << 0;
-    QTest::newRow("near-black grey is unlit") << QList<int>{3} << 0x010101 << 8;
-    QTest::newRow("outside the surface is unlit") << QList<int>{5} << -1 << 32;
+                                 << qRgb(240, 240, 240) << 65535;
+    QTest::newRow("row 16 is not sampled") << QList<int>{16} << qRgb(240, 240, 240) << 0;
+    QTest::newRow("near-black grey is unlit") << QList<int>{3} << qRgb(1, 1, 1) << 8;
+    QTest::newRow("blue alone is unlit") << QList<int>{4} << qRgb(0, 0, 1) << 16;
 }
 
 void TestGenerationRun::columnWords()
 {
     QFETCH(QList<int>, litRows);
-    QFETCH(int, otherColour);
+    QFETCH(QRgb, otherColour);
     QFETCH(int, word);
-    PixelMap drawing;
-    for (int y = 0; y < 16; ++y)
-        drawing.colours[{7, y}] = otherColour;
+    // Column 7 of 8 is drawn on, column 6 is black from row 16 down; 8 and 9 lie past the edge.
+    QImage drawing(8, 29, QImage::Format_RGB32);
+    drawing.fill(qRgb(240, 240, 240));
+    for (int y = 0; y < 29; ++y) {
+        drawing.setPixel(7, y, otherColour);
+        if (y >= 16)
+            drawing.setPixel(6, y, qRgb(0, 0, 0));
+    }
     for (int y : litRows)
-        drawing.colours[{7, y}] = 0;
-    QCOMPARE(int(columnWord(drawing, 7)), word);
-    QCOMPARE(int(columnWord(drawing, 8)), 0);
+        drawing.setPixel(7, y, qRgb(0, 0, 0));
+    const std::vector<quint16> words = ::columnWords(drawing, 10);
+    QCOMPARE(words.size(), std::size_t(10));
+    QCOMPARE(int(words[7]), word);
+    QCOMPARE(int(words[6]), 0);
+    QCOMPARE(int(words[8]), 0);
+    QCOMPARE(int(words[9]), 0);
 }
 
 void TestGenerationRun::scrollLength_data()

@@ -156,9 +156,13 @@ void TestLedGif::gifHoldsEveryStep()
 
 void TestLedGif::refusedWriteIsReported()
 {
-    std::vector<DisplayStep> program;
-    for (int k = 0; k < 100; ++k)
-        program.push_back({diagonal(k), 6, DisplayPhase::Marquee, k, 100});
+    // 100 pages, each a diagonal of its own.
+    SignScene pages{Effect::Pages, 6, 0, 1, 100, {}};
+    for (int k = 0; k < 100; ++k) {
+        const LedFrame frame = diagonal(k);
+        pages.columns.insert(pages.columns.end(), frame.begin(), frame.end());
+    }
+    const SignProgram program({Show::kMaxBrightness, {pages}});
     FullDisk disk;
     disk.open(QIODevice::WriteOnly);
     qsizetype asked = 0;

@@ -65,6 +65,11 @@ void TestShowFile::refused_data()
     QTest::newRow("later version")
         << QByteArray(R"({"show": 2, "scenes": [{"text": "a", "effect": "pages"}]})")
         << "show must be a whole number from 1 to 1";
+    // The window's text box would cut it at the first edit.
+    QTest::newRow("text past a text box")
+        << QByteArray(R"({"scenes": [{"text": "a", "effect": "pages"}, {"text": ")" +
+                      QByteArray(kTextLimit + 1, 'a') + R"(", "effect": "pages"}]})")
+        << "scene 2: text is longer than the 32767 characters a text box takes; shorten it";
 }
 
 void TestShowFile::refused()
@@ -93,6 +98,9 @@ void TestShowFile::readsBackWhatItWrites_data()
     for (int effect = 0; effect < int(effectNames().size()); ++effect)
         kai.scenes.push_back({QString(effect + 1, u'跑'), Effect(effect), effect + 1, 51, 2});
     QTest::newRow("kai bold italic, every effect") << kai;
+    Show longest;
+    longest.scenes = {{QString(kTextLimit, u'跑'), Effect::RunLeft, 1, 51, 1}};
+    QTest::newRow("the longest text a text box takes") << longest;
 }
 
 void TestShowFile::readsBackWhatItWrites()

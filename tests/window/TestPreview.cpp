@@ -1,9 +1,8 @@
 #include "canvas/GlyphCanvas.h"
 #include "cli/CommandLine.h"
 #include "generator/DefaultTexts.h"
-#include "generator/DisplayProgram.h"
 #include "generator/GenerationRun.h"
-#include "generator/TestPattern.h"
+#include "generator/SignProgram.h"
 #include "output/LedPicture.h"
 #include "platform/Clipboard.h"
 #include "window/Form1.h"
@@ -40,15 +39,14 @@ public:
 };
 
 // The display program of a code-box run on the given inputs.
-std::vector<DisplayStep> modelOf(const QString &title, const QString &text,
-                                 const QString &face = kFaceMing, bool bold = false,
-                                 bool italic = false)
+SignProgram modelOf(const QString &title, const QString &text, const QString &face = kFaceMing,
+                    bool bold = false, bool italic = false)
 {
     GlyphCanvas canvas;
     canvas.setFontName(face);
     canvas.setFontBold(bold);
     canvas.setFontItalic(italic);
-    return displayProgram(sampleTexts(title, text, canvas, kCodeBoxMargin));
+    return SignProgram(signClassic(sampleTexts(title, text, canvas, kCodeBoxMargin)));
 }
 
 double millisecondsOf(const DisplayStep &step)
@@ -108,6 +106,7 @@ private slots:
     void playsTestPattern();
     void savesGif();
     void gifFailureIsReported();
+    void longGifRefused();
     void canceledGifKeepsEarlierFile();
 
 private:
@@ -201,9 +200,9 @@ void TestPreview::showsTheModel_data()
 void TestPreview::showsTheModel()
 {
     QFETCH(int, step);
-    const std::vector<DisplayStep> model = modelOf(kDefaultTitle, kDefaultText);
+    const SignProgram model = modelOf(kDefaultTitle, kDefaultText);
     steps(step);
-    const DisplayStep &expected = model[step % model.size()];
+    const DisplayStep expected = model.at(step % model.size());
     QCOMPARE(phase(), labelOf(expected));
     QVERIFY(shown() == expected.frame);
 }
@@ -223,7 +222,7 @@ void TestPreview::waitsAsTheBoard()
 {
     QFETCH(int, step);
     QFETCH(int, speed);
-    const DisplayStep expected = modelOf(kDefaultTitle, kDefaultText)[step];
+    const DisplayStep expected = modelOf(kDefaultTitle, kDefaultText).at(step);
     steps(step);
     preview<QComboBox>("speed")->setCurrentIndex(speed);
     QTest::mouseClick(preview<QPushButton>("pause"), Qt::LeftButton);
@@ -241,12 +240,13 @@ void TestPreview::keepsTheBoardsTime_data()
     QTest::addColumn<double>("played"); // milliseconds into the step at ×1
     QTest::addColumn<int>("event");
 
-    const std::vector<DisplayStep> model = modelOf(kDefaultTitle, kDefaultText);
+    const SignProgram model = modelOf(kDefaultTitle, kDefaultText);
     QTest::newRow("resumes where it paused") << 0 << 200.0 << int(PausedAWhile);
     QTest::newRow("what is left plays faster") << 8 << 40.0 << int(SpedUpFourTimes);
     QTest::newRow("a late step shortens the next") << 2 << 700.0 << int(StepEnded);
     QTest::newRow("lateness carries into the next pass")
-        << int(model.size()) - 1 << millisecondsOf(model.back()) + 20 << int(StepEnded);
+        << int(model.size()) - 1 << millisecondsOf(model.at(model.size() - 1)) + 20
+        << int(StepEnded);
 }
 
 void TestPreview::keepsTheBoardsTime()
@@ -254,13 +254,13 @@ void TestPreview::keepsTheBoardsTime()
     QFETCH(int, step);
     QFETCH(double, played);
     QFETCH(int, event);
-    const std::vector<DisplayStep> model = modelOf(kDefaultTitle, kDefaultText);
+    const SignProgram model = modelOf(kDefaultTitle, kDefaultText);
     steps(step);
     QTest::mouseClick(preview<QPushButton>("pause"), Qt::LeftButton);
     m_now += std::lround(played);
 
     auto *clock = preview<QTimer>("clock");
-    double left = millisecondsOf(model[step]) - played;
+    double left = millisecondsOf(model.at(step)) - played;
     int speed = 1;
     switch (event) {
     case PausedAWhile:
@@ -275,10 +275,10 @@ void TestPreview::keepsTheBoardsTime()
     case StepEnded:
         QVERIFY(QMetaObject::invokeMethod(clock, "timeout"));
         step = (step + 1) % int(model.size());
-        left += millisecondsOf(model[step]);
+        left += millisecondsOf(model.at(step));
         break;
     }
-    QCOMPARE(phase(), labelOf(model[step]));
+    QCOMPARE(phase(), labelOf(model.at(step)));
     QVERIFY(clock->isActive());
     QCOMPARE(clock->interval(), int(std::lround(left / speed)));
 }
@@ -318,18 +318,18 @@ void TestPreview::restartsOnChange()
     else
         QTest::mouseClick(form<QAbstractButton>(control.toLatin1()), Qt::LeftButton);
 
-    const std::vector<DisplayStep> model = modelOf(title, text, face, bold, italic);
-    QCOMPARE(phase(), labelOf(model[0]));
-    QVERIFY(shown() == model[0].frame);
+    const SignProgram model = modelOf(title, text, face, bold, italic);
+    QCOMPARE(phase(), labelOf(model.at(0)));
+    QVERIFY(shown() == model.at(0).frame);
     steps(22 + 70);
-    QCOMPARE(phase(), labelOf(model[22 + 70]));
-    QVERIFY(shown() == model[22 + 70].frame);
+    QCOMPARE(phase(), labelOf(model.at(22 + 70)));
+    QVERIFY(shown() == model.at(22 + 70).frame);
 }
 
 void TestPreview::savesGif()
 {
     form<QLineEdit>("Text2")->setText(QStringLiteral("跑馬燈"));
-    const std::vector<DisplayStep> model = modelOf(kDefaultTitle, "跑馬燈");
+    const SignProgram model = modelOf(kDefaultTitle, "跑馬燈");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sign.gif"));
     QString suggested;
@@ -358,7 +358,7 @@ void TestPreview::savesGif()
                 picture.setPixel(x, y, qRgb(colour.Red, colour.Green, colour.Blue));
             }
         }
-        QVERIFY2(litIn(picture, area) == model[image].frame, qPrintable(QString::number(image)));
+        QVERIFY2(litIn(picture, area) == model.at(image).frame, qPrintable(QString::number(image)));
     }
     GraphicsControlBlock first{};
     DGifSavedExtensionToGCB(gif.get(), 0, &first);
@@ -391,27 +391,44 @@ void TestPreview::gifFailureIsReported()
 
 void TestPreview::playsTestPattern()
 {
-    const std::vector<DisplayStep> pattern = testPatternProgram();
+    const SignProgram pattern(signTestPattern());
     auto *toggle = preview<QPushButton>("testPattern");
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(phase(), labelOf(pattern[0]));
-    QVERIFY(shown() == pattern[0].frame);
+    QCOMPARE(phase(), labelOf(pattern.at(0)));
+    QVERIFY(shown() == pattern.at(0).frame);
     steps(64 + 16);
-    QCOMPARE(phase(), labelOf(pattern[64 + 16]));
-    QVERIFY(shown() == pattern[64 + 16].frame);
+    QCOMPARE(phase(), labelOf(pattern.at(64 + 16)));
+    QVERIFY(shown() == pattern.at(64 + 16).frame);
     // A change of text waits until the test is turned off.
     form<QLineEdit>("Text2")->setText(QStringLiteral("跑馬燈"));
-    QCOMPARE(phase(), labelOf(pattern[64 + 16]));
+    QCOMPARE(phase(), labelOf(pattern.at(64 + 16)));
     QTest::mouseClick(toggle, Qt::LeftButton);
-    const std::vector<DisplayStep> model = modelOf(kDefaultTitle, "跑馬燈");
-    QCOMPARE(phase(), labelOf(model[0]));
-    QVERIFY(shown() == model[0].frame);
+    const SignProgram model = modelOf(kDefaultTitle, "跑馬燈");
+    QCOMPARE(phase(), labelOf(model.at(0)));
+    QVERIFY(shown() == model.at(0).frame);
+}
+
+void TestPreview::longGifRefused()
+{
+    // About 21 minutes: refused before the file is even asked for.
+    form<QLineEdit>("Text2")->setText(QString(2000, u'跑'));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sign.gif"));
+    bool asked = false;
+    m_preview->askGifPath = [&](QWidget *, const QString &) {
+        asked = true;
+        return path;
+    };
+    const QString message = clickForMessage(preview<QPushButton>("saveGif"));
+    QVERIFY2(message.contains(QStringLiteral("100 MB")), qPrintable(message));
+    QVERIFY(!asked);
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestPreview::canceledGifKeepsEarlierFile()
 {
-    // Long enough that saving is still going when 取消 comes.
-    form<QLineEdit>("Text2")->setText(QString(2000, u'跑'));
+    // Long enough that saving is still going when 取消 comes, short enough to be allowed.
+    form<QLineEdit>("Text2")->setText(QString(800, u'跑'));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sign.gif"));
     const QByteArray earlier = "an earlier file";

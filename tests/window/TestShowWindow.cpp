@@ -3,6 +3,7 @@
 // losing changes.
 
 #include "generator/GenerationRun.h"
+#include "generator/SignProgram.h"
 #include "jobs/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
@@ -23,9 +24,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Show)
@@ -50,6 +54,7 @@ public:
         QObject::connect(&m_watcher, &QTimer::timeout, [this, button] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 message = box->text();
+                format = box->textFormat();
                 if (QAbstractButton *answer = box->button(button))
                     answer->click();
                 else
@@ -59,6 +64,7 @@ public:
         m_watcher.start();
     }
     QString message;
+    Qt::TextFormat format = Qt::AutoText;
 
 private:
     QTimer m_watcher;
@@ -108,6 +114,8 @@ private slots:
     void editsPlayTheScene_data();
     void editsPlayTheScene();
     void savesAndOpens();
+    void openRefused_data();
+    void openRefused();
     void closingAsks_data();
     void closingAsks();
     void burnRefusals_data();
@@ -133,11 +141,10 @@ private:
     {
         QTRY_VERIFY(m_window->model().show == m_window->currentShow());
         const Show &show = m_window->currentShow();
-        std::vector<std::size_t> starts;
-        const std::vector<DisplayStep> program = showProgram(show, sampleShow(show), &starts);
+        const SignProgram program(signShow(show, sampleShow(show)));
         const int row = control<QTableWidget>("scenes")->currentRow();
         QVERIFY(m_window->findChild<LedMatrixView *>()->frame() ==
-                program[starts[std::size_t(row)]].frame);
+                program.at(program.sceneStart(std::size_t(row))).frame);
     }
 
     NoClipboard m_clipboard;
@@ -266,6 +273,63 @@ void TestShowWindow::savesAndOpens()
     QCOMPARE(offered, m_folder.path());
     QCOMPARE(m_window->currentShow(), saved);
     QCOMPARE(control<QSpinBox>("brightness")->value(), 3);
+}
+
+void TestShowWindow::openRefused_data()
+{
+    QTest::addColumn<QString>("kind"); // file, fifo or folder
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "不是檔案";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "不是檔案";
+    // As rich text, the box would load the image and grow to its size.
+    QTest::newRow("markup in an effect name")
+        << "file"
+        << QByteArray(R"({"scenes": [{"text": "a", "effect": "<img src='/x.png' width=800>"}]})")
+        << "「<img src='/x.png' width=800>」";
+    QTest::newRow("text past a text box")
+        << "file"
+        << QByteArray(R"({"scenes": [{"text": ")" + QByteArray(kTextLimit + 1, 'a') +
+                      R"(", "effect": "pages"}]})")
+        << "超過文字方塊";
+}
+
+void TestShowWindow::openRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, said);
+    open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("show.json"));
+    const QByteArray encoded = QFile::encodeName(path);
+    std::atomic<bool> done = false;
+    std::thread writer;
+    if (kind == u"fifo") {
+        QCOMPARE(mkfifo(encoded.constData(), 0600), 0);
+        // Should the window wait on the FIFO, a writer that comes and goes frees it.
+        writer = std::thread([&] {
+            for (int fd = -1; !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                if ((fd = ::open(encoded.constData(), O_WRONLY | O_NONBLOCK)) >= 0)
+                    return void(::close(fd));
+            }
+        });
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(json) == json.size());
+    }
+    const Show before = m_window->currentShow();
+    m_window->askShowPath = [&](QWidget *, bool, const QString &) { return path; };
+    Answer answer(QMessageBox::Ok);
+    QTest::mouseClick(control<QPushButton>("open"), Qt::LeftButton);
+    done = true;
+    if (writer.joinable())
+        writer.join();
+    QVERIFY2(answer.message.contains(said), qPrintable(answer.message));
+    QCOMPARE(answer.format, Qt::PlainText);
+    QCOMPARE(m_window->currentShow(), before);
 }
 
 void TestShowWindow::closingAsks_data()
