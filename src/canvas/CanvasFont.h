@@ -5,6 +5,33 @@
 inline const QString kFaceMing = QStringLiteral("新細明體");
 inline const QString kFaceKai = QStringLiteral("標楷體");
 
+// The faces the program draws in: the names the windows show, and the short
+// names show files and the command line take as well.
+struct FaceName
+{
+    QString name;
+    QString shortName;
+};
+inline const FaceName kFaces[] = {{kFaceMing, QStringLiteral("ming")},
+                                  {kFaceKai, QStringLiteral("kai")}};
+
+// The face a name or a short name means; empty when none.
+inline QString faceNamed(const QString &nameOrShort)
+{
+    for (const FaceName &face : kFaces)
+        if (nameOrShort == face.name || nameOrShort == face.shortName)
+            return face.name;
+    return {};
+}
+
+inline QString shortFaceName(const QString &name)
+{
+    for (const FaceName &face : kFaces)
+        if (name == face.name)
+            return face.shortName;
+    return {};
+}
+
 // The type settings the canvas applies to everything it draws afterwards.
 struct CanvasFont
 {

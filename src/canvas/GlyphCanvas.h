@@ -36,6 +36,7 @@ public:
     GlyphCanvas();
 
     const CanvasFont &font() const { return m_font; }
+    void setFont(const CanvasFont &font) { m_font = font; }
     void setFontName(const QString &name) { m_font.name = name; }
     void setFontSize(float points) { m_font.size = points; }
     void setFontBold(bool bold) { m_font.bold = bold; }

@@ -36,13 +36,10 @@ JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
             sink.writeLine(line);
         sketch->bytes = sink.bytes();
     }
-    QStringList texts;
-    for (const Scene &scene : show.scenes)
-        texts.append(scene.text);
     GlyphCanvas canvas;
-    canvas.setFontName(show.face);
-    sketch->notes = textNotes(QString(), texts.join(u' '), canvas);
-    sketch->face = show.face;
+    canvas.setFont(show.font);
+    sketch->notes = textNotes(QString(), showTexts(show), canvas);
+    sketch->face = show.font.name;
     if (!options.gif.isEmpty())
         sketch->program = SignProgram(sketch->sign);
     return {};

@@ -15,15 +15,6 @@ namespace {
 // is dropped, so a longer input is too long whatever it holds.
 constexpr qint64 kInputByteLimit = 3 * qint64(kTextLimit) + 2;
 
-QString faceFromArgument(const QString &argument)
-{
-    if (argument == kFaceMing || argument == u"ming")
-        return kFaceMing;
-    if (argument == kFaceKai || argument == u"kai")
-        return kFaceKai;
-    return {};
-}
-
 // One name for a file however it is spelled. A link is followed even when what
 // it names does not exist yet: writing through it makes that very file.
 QString samePathKey(const QString &path, int links = 0)
@@ -127,7 +118,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     if (!parser.positionalArguments().isEmpty())
         return JobResult::badUsage(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    options->face = faceFromArgument(parser.value(face));
+    options->face = faceNamed(parser.value(face));
     if (options->face.isEmpty())
         return JobResult::badUsage(QStringLiteral("Unknown face '%1'.").arg(parser.value(face)));
     const QString layoutName = parser.value(layout);

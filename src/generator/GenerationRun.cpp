@@ -3,6 +3,7 @@
 #include "canvas/GlyphCanvas.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -64,14 +65,19 @@ SceneColumns sampleScene(const QString &text, GlyphCanvas &canvas)
     return columns;
 }
 
-std::vector<SceneColumns> sampleShow(const Show &show)
+std::vector<SceneColumns>
+sampleShow(const Show &show, const std::function<const SceneColumns *(const QString &)> &drawn)
 {
     GlyphCanvas canvas;
-    canvas.setFontName(show.face);
-    canvas.setFontBold(show.bold);
-    canvas.setFontItalic(show.italic);
+    canvas.setFont(show.font);
     std::vector<SceneColumns> columns;
-    for (const Scene &scene : show.scenes)
-        columns.push_back(sampleScene(scene.text, canvas));
+    std::unordered_map<QString, std::size_t> first;
+    for (const Scene &scene : show.scenes) {
+        const auto [at, added] = first.try_emplace(scene.text, columns.size());
+        const SceneColumns *before = added && drawn ? drawn(scene.text) : nullptr;
+        columns.push_back(!added   ? columns[at->second]
+                          : before ? *before
+                                   : sampleScene(scene.text, canvas));
+    }
     return columns;
 }

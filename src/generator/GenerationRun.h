@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 inline constexpr float kRunFontSize = 12;
 inline constexpr int kCodeBoxMargin = 120;
 inline constexpr int kFileMargin = 16;
@@ -21,8 +23,11 @@ SketchData sampleTexts(const QString &title, const QString &text, GlyphCanvas &c
 // A show's scene text drawn as the scroll text is, at x = 0, y = 0, 12 points,
 // sampled up to its last lit column.
 SceneColumns sampleScene(const QString &text, GlyphCanvas &canvas);
-// Every scene of show, in its face and style.
-std::vector<SceneColumns> sampleShow(const Show &show);
+// Every scene of show, in its font; a text that comes again is drawn once,
+// and one that drawn() knows, drawn in the same font before, not at all.
+std::vector<SceneColumns>
+sampleShow(const Show &show,
+           const std::function<const SceneColumns *(const QString &)> &drawn = {});
 
 // The whole sketch text in the code-box layout, lines ended with CR LF. When
 // sampled is given, it receives the data the text was made from.

@@ -60,12 +60,19 @@ long effectSteps(Effect effect, long width)
     return 0;
 }
 
+QString showTexts(const Show &show)
+{
+    QStringList texts;
+    for (const Scene &scene : show.scenes)
+        if (!texts.contains(scene.text))
+            texts.append(scene.text);
+    return texts.join(u' ');
+}
+
 Show classicShow(const QString &title, const QString &text, const CanvasFont &font)
 {
     Show show;
-    show.face = font.name;
-    show.bold = font.bold;
-    show.italic = font.italic;
+    show.font = font;
     show.scenes = {{title, Effect::Blink, defaultScans(Effect::Blink), 51, 3},
                    {title, Effect::ScrollUp, defaultScans(Effect::ScrollUp), 51, 1},
                    {text, Effect::RunLeft, defaultScans(Effect::RunLeft), 51, 1}};

@@ -31,13 +31,14 @@ struct Show
 {
     static constexpr int kMaxBrightness = 8;
 
-    QString face = kFaceMing;
-    bool bold = false;
-    bool italic = false;
+    CanvasFont font;                 // its size is the run's 12 points, whatever it says
     int brightness = kMaxBrightness; // 1..8: eighths of the classic sketch's 100 µs lit time
     std::vector<Scene> scenes;
     bool operator==(const Show &) const = default;
 };
+
+// The show's texts, each once, between spaces: what is checked for glyphs.
+QString showTexts(const Show &show);
 
 // The classic sketch's show as scenes: the title blinks three times and
 // scrolls up into place, then the text runs left.

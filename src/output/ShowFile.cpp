@@ -131,18 +131,15 @@ bool readShow(const QByteArray &json, Show *show, QString *error)
     QString face = QStringLiteral("ming");
     if (!fields.only({"show", "face", "bold", "italic", "brightness", "scenes"}) ||
         !fields.number(QStringLiteral("show"), kShowVersion, kShowVersion, &version) ||
-        !fields.flag(QStringLiteral("bold"), &read.bold) ||
-        !fields.flag(QStringLiteral("italic"), &read.italic) ||
+        !fields.flag(QStringLiteral("bold"), &read.font.bold) ||
+        !fields.flag(QStringLiteral("italic"), &read.font.italic) ||
         !fields.number(QStringLiteral("brightness"), 1, Show::kMaxBrightness, &read.brightness))
         return false;
     if (document.object().contains(QStringLiteral("face")) &&
         !fields.text(QStringLiteral("face"), &face))
         return false;
-    if (face == u"ming" || face == kFaceMing)
-        read.face = kFaceMing;
-    else if (face == u"kai" || face == kFaceKai)
-        read.face = kFaceKai;
-    else
+    read.font.name = faceNamed(face);
+    if (read.font.name.isEmpty())
         return fields.fail(
             QCoreApplication::translate(
                 "Messages", "there is no face \"%1\"; the faces are ming, kai, %2 and %3")
@@ -172,11 +169,9 @@ QByteArray writeShow(const Show &show)
             object.insert(QStringLiteral("off"), scene.off);
         scenes.append(object);
     }
-    const QJsonObject object{{"show", kShowVersion},
-                             {"face", show.face == kFaceKai ? "kai" : "ming"},
-                             {"bold", show.bold},
-                             {"italic", show.italic},
-                             {"brightness", show.brightness},
-                             {"scenes", scenes}};
+    const QJsonObject object{
+        {"show", kShowVersion},          {"face", shortFaceName(show.font.name)},
+        {"bold", show.font.bold},        {"italic", show.font.italic},
+        {"brightness", show.brightness}, {"scenes", scenes}};
     return QJsonDocument(object).toJson();
 }

@@ -3,39 +3,24 @@
 #include "board/ShowImage.h"
 #include "generator/GenerationRun.h"
 
-namespace {
-
-// The columns model has already drawn for text, or null.
-const SceneColumns *drawnBefore(const ShowModel &model, const QString &text)
-{
-    for (std::size_t i = 0; i < model.columns.size(); ++i)
-        if (model.show.scenes[i].text == text)
-            return &model.columns[i];
-    return nullptr;
-}
-
-} // namespace
+#include <unordered_map>
 
 ShowModel buildShowModel(const Show &show, const ShowModel &earlier)
 {
     ShowModel model;
     model.show = show;
+    std::unordered_map<QString, const SceneColumns *> before;
+    if (earlier.show.font == show.font)
+        for (std::size_t i = 0; i < earlier.columns.size(); ++i)
+            before.try_emplace(earlier.show.scenes[i].text, &earlier.columns[i]);
+    model.columns = sampleShow(show, [&before](const QString &text) {
+        const auto found = before.find(text);
+        return found == before.end() ? nullptr : found->second;
+    });
     GlyphCanvas canvas;
-    canvas.setFontName(show.face);
-    canvas.setFontBold(show.bold);
-    canvas.setFontItalic(show.italic);
-    const bool sameStyle = earlier.show.face == show.face && earlier.show.bold == show.bold &&
-                           earlier.show.italic == show.italic;
-    QStringList texts;
-    for (const Scene &scene : show.scenes) {
-        texts.append(scene.text);
-        const SceneColumns *drawn = drawnBefore(model, scene.text);
-        if (!drawn && sameStyle)
-            drawn = drawnBefore(earlier, scene.text);
-        model.columns.push_back(drawn ? *drawn : sampleScene(scene.text, canvas));
-    }
+    canvas.setFont(show.font);
     model.program = SignProgram(signShow(show, model.columns));
-    model.notes = textNotes(QString(), texts.join(u' '), canvas);
+    model.notes = textNotes(QString(), showTexts(show), canvas);
     model.imageBytes = showImageBytes(model.program.show());
     return model;
 }

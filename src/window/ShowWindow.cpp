@@ -105,7 +105,8 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     m_save = named<QPushButton>("save", QStringLiteral("儲存"));
     m_saveAs = named<QPushButton>("saveAs", QStringLiteral("另存新檔…"));
     m_face = named<QComboBox>("face");
-    m_face->addItems({kFaceMing, kFaceKai});
+    for (const FaceName &face : kFaces)
+        m_face->addItem(face.name);
     m_bold = named<QCheckBox>("bold", QStringLiteral("粗體"));
     m_italic = named<QCheckBox>("italic", QStringLiteral("斜體"));
     m_brightness = named<QSpinBox>("brightness");
@@ -197,15 +198,15 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     connect(m_saveAs, &QPushButton::clicked, this, &ShowWindow::saveAs);
     connect(m_face, &QComboBox::currentTextChanged, this, [this](const QString &face) {
         if (!m_filling)
-            m_show.face = face, edited();
+            m_show.font.name = face, edited();
     });
     connect(m_bold, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_filling)
-            m_show.bold = on, edited();
+            m_show.font.bold = on, edited();
     });
     connect(m_italic, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_filling)
-            m_show.italic = on, edited();
+            m_show.font.italic = on, edited();
     });
     connect(m_brightness, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_filling)
@@ -269,9 +270,9 @@ void ShowWindow::setShow(const Show &show)
     m_show = m_saved = show;
     m_path.clear();
     m_filling = true;
-    m_face->setCurrentText(show.face);
-    m_bold->setChecked(show.bold);
-    m_italic->setChecked(show.italic);
+    m_face->setCurrentText(show.font.name);
+    m_bold->setChecked(show.font.bold);
+    m_italic->setChecked(show.font.italic);
     m_brightness->setValue(show.brightness);
     m_filling = false;
     m_player->leds()->setLitColour(litColour(show.brightness));
@@ -421,7 +422,7 @@ void ShowWindow::showWarnings()
     QStringList lines;
     if (m_model.imageBytes > kImageLimit)
         lines.append(Messages::flashTooBig(m_model.imageBytes));
-    lines += sketchWarnings(SketchData(), m_model.notes, m_model.show.face, true);
+    lines += sketchWarnings(SketchData(), m_model.notes, m_model.show.font.name, true);
     for (QString &line : lines)
         line = QStringLiteral("注意：") + sentence(line);
     m_status->say(lines.join(u'\n'), !lines.isEmpty());

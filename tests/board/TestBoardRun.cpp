@@ -219,8 +219,7 @@ void TestBoardRun::showRunsAsModelled_data()
     QTest::newRow("every effect") << every << true;
 
     Show kai;
-    kai.face = kFaceKai;
-    kai.bold = kai.italic = true;
+    kai.font = {kFaceKai, 12, true, true};
     kai.brightness = 3;
     kai.scenes = {{QStringLiteral("粗斜體標楷"), Effect::RunLeft, 1, 0, 1},
                   {QStringLiteral("亮度三"), Effect::Blink, 3, 2, 2}};

@@ -28,8 +28,7 @@ void TestShowFile::readsExample()
         {"text": "今日全面八折", "effect": "run-left", "scans": 4, "repeat": 2}]})",
                      &show, &error));
     Show expected;
-    expected.face = kFaceKai;
-    expected.bold = true;
+    expected.font = {kFaceKai, 12, true, false};
     expected.brightness = 3;
     expected.scenes = {{QStringLiteral("歡迎光臨"), Effect::Blink, 101, 51, 3},
                        {QStringLiteral("今日全面八折"), Effect::RunLeft, 4, 51, 2}};
@@ -92,8 +91,7 @@ void TestShowFile::readsBackWhatItWrites_data()
                    {QString(), Effect::Pages, 65535, 51, 1}};
     QTest::newRow("ming, quotes, a blank scene, the limits") << ming;
     Show kai;
-    kai.face = kFaceKai;
-    kai.bold = kai.italic = true;
+    kai.font = {kFaceKai, 12, true, true};
     kai.brightness = 1;
     for (int effect = 0; effect < int(effectNames().size()); ++effect)
         kai.scenes.push_back({QString(effect + 1, u'跑'), Effect(effect), effect + 1, 51, 2});

@@ -366,7 +366,7 @@ void TestShowWindow::closingAsks()
     QCOMPARE(QFile::exists(path), written);
     // Opened again after closing, it starts afresh from the texts.
     QTest::mouseClick(m_form->findChild<QPushButton *>("Command6"), Qt::LeftButton);
-    QCOMPARE(m_window->currentShow().italic, !closed);
+    QCOMPARE(m_window->currentShow().font.italic, !closed);
 }
 
 void TestShowWindow::burnRefusals_data()
