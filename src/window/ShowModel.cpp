@@ -3,6 +3,8 @@
 #include "board/ShowImage.h"
 #include "generator/GenerationRun.h"
 
+#include <QThread>
+
 #include <unordered_map>
 
 ShowModel buildShowModel(const Show &show, const ShowModel &earlier)
@@ -23,4 +25,42 @@ ShowModel buildShowModel(const Show &show, const ShowModel &earlier)
     model.notes = textNotes(QString(), showTexts(show), canvas);
     model.imageBytes = showImageBytes(model.program.show());
     return model;
+}
+
+ShowModeller::~ShowModeller()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void ShowModeller::model(const Show &show)
+{
+    if (m_thread)
+        m_next = show;
+    else
+        start(show);
+}
+
+void ShowModeller::start(const Show &show)
+{
+    m_thread = QThread::create(
+        [this, show, earlier = m_current] { m_built = buildShowModel(show, earlier); });
+    connect(m_thread, &QThread::finished, this, &ShowModeller::ended);
+    m_thread->start();
+}
+
+void ShowModeller::ended()
+{
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_current = std::move(m_built);
+    // The next model starts before this one plays, so it is ready the sooner.
+    if (m_next) {
+        start(*m_next);
+        m_next.reset();
+    }
+    emit modelled();
 }

@@ -8,19 +8,14 @@
 
 class BurnControl;
 class LedPlayer;
+class SceneEditor;
 class StatusLine;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
-class QThread;
 
 // Composes a sign show of scenes and plays it on the LEDs as it is edited;
-// opens and saves show files, saves the show as a GIF, and burns it.
+// opens and saves show files, saves the show as a GIF, and burns it. The
+// scene editor edits, the modeller models, and this window wires them.
 class ShowWindow : public QWidget
 {
     Q_OBJECT
@@ -28,14 +23,12 @@ class ShowWindow : public QWidget
 public:
     // Starts from show, in no file yet; burns through the main window's burner.
     ShowWindow(const Show &show, BurnControl &burner, QWidget *parent);
-    // Waits for a model being built.
-    ~ShowWindow() override;
 
-    const Show &currentShow() const { return m_show; }
+    const Show &currentShow() const;
     // Starts a new show, in no file yet.
     void setShow(const Show &show);
     // What plays: the show as it stood when it was last modelled.
-    const ShowModel &model() const { return m_model; }
+    const ShowModel &model() const { return m_modeller.current(); }
 
     // Asks for a show file to open or, with save, to save to; an empty answer
     // cancels. File dialogs unless replaced.
@@ -51,21 +44,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    int current() const;
-    // Changes the current scene and shows the change.
-    void editScene(const std::function<void(Scene &)> &edit);
     void edited();
-    void fillList();
-    void fillRow(int row);
-    void fillEditors();
-    void select(int row);
-    void addScene(const Scene &scene);
-    void moveScene(int by);
-    // Models the show on a thread of its own; edits meanwhile model it again after.
-    void remodel();
     void modelled();
     void playCurrent();
     void showWarnings();
+    void showBrightness();
 
     void openFile();
     bool save();
@@ -79,45 +62,22 @@ private:
     void burn();
     void startBurning();
 
-    Show m_show;
     // The show as last opened or saved, or as it started.
     Show m_saved;
     QString m_path;
     QString m_folder;
 
-    ShowModel m_model;
-    QThread *m_modeller = nullptr;
-    // Set by the thread, read once it has ended.
-    ShowModel m_modelled;
-    bool m_stale = false;
-
+    ShowModeller m_modeller;
     BurnControl &m_burner;
     // 燒錄 waits for the model of the show as it is.
     bool m_burnWaiting = false;
-    // Editors being filled from the show, not edited.
-    bool m_filling = false;
 
     QPushButton *m_open;
     QPushButton *m_save;
     QPushButton *m_saveAs;
-    QComboBox *m_face;
-    QCheckBox *m_bold;
-    QCheckBox *m_italic;
-    QSpinBox *m_brightness;
     LedPlayer *m_player;
     QPushButton *m_burn;
-    QTableWidget *m_scenes;
-    QPushButton *m_add;
-    QPushButton *m_duplicate;
-    QPushButton *m_remove;
-    QPushButton *m_up;
-    QPushButton *m_down;
-    QLineEdit *m_text;
-    QComboBox *m_effect;
-    QSpinBox *m_scans;
-    QLabel *m_speed;
-    QSpinBox *m_off;
-    QSpinBox *m_repeat;
+    SceneEditor *m_editor;
     StatusLine *m_status;
     QProgressBar *m_progress;
 };
