@@ -202,6 +202,15 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted)
     }
 }
 
+// Scans wanted frames; false, once who has said why, on a fault.
+bool scanned(avr_t *avr, Scanner &scanner, long wanted, const char *who)
+{
+    scanFrames(avr, scanner, wanted);
+    if (scanner.fault)
+        std::fprintf(stderr, "%s: %s after %ld frames\n", who, scanner.fault, scanner.frames);
+    return !scanner.fault;
+}
+
 void printPeriod(const Scanner &scanner)
 {
     const double periods = double(scanner.frames - 1);
@@ -249,11 +258,8 @@ int runElf(const char *path, long wanted)
     std::memset(avr->data + kSramStart, kUntouched, avr->ramend + 1 - kSramStart);
 
     Scanner scanner;
-    scanFrames(avr, scanner, wanted);
-    if (scanner.fault) {
-        std::fprintf(stderr, "%s: %s after %ld frames\n", path, scanner.fault, scanner.frames);
+    if (!scanned(avr, scanner, wanted, path))
         return 1;
-    }
     printPeriod(scanner);
     std::printf("stack %d\n", stackDepth(avr, firmware));
     printRuns(scanner);
@@ -552,11 +558,8 @@ int runImage(const char *path, long wanted)
     std::memcpy(avr->flash, image.data(), image.size());
 
     Scanner scanner;
-    scanFrames(avr, scanner, wanted);
-    if (scanner.fault) {
-        std::fprintf(stderr, "%s: %s after %ld frames\n", path, scanner.fault, scanner.frames);
+    if (!scanned(avr, scanner, wanted, path))
         return 1;
-    }
     printPeriod(scanner);
     printRuns(scanner);
     return 0;
@@ -597,11 +600,8 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn)
         return 0;
     }
     Scanner scanner;
-    scanFrames(avr, scanner, wanted);
-    if (scanner.fault) {
-        std::fprintf(stderr, "board: %s after %ld frames\n", scanner.fault, scanner.frames);
+    if (!scanned(avr, scanner, wanted, "board"))
         return 1;
-    }
     if (!writeFlash(avr, flashOut))
         return 1;
     printPeriod(scanner);

@@ -28,9 +28,9 @@ constexpr int kPage = 256;
 constexpr quint32 kHeader = 0x200;
 constexpr quint32 kData = 0x300;
 
-QByteArray randomBytes(int size, quint32 seed)
+QByteArray randomBytes(int size, quint32 key)
 {
-    QRandomGenerator random(seed);
+    QRandomGenerator random(key);
     QByteArray bytes(size, Qt::Uninitialized);
     for (char &byte : bytes)
         byte = char(random.bounded(256));
@@ -71,19 +71,19 @@ QByteArray sealed(QByteArray image, quint8 brightness = 8)
 }
 
 // Page 0 (jmp 0x100, the root), a page of player, a page of header, then
-// dataPages of random columns; player bytes come from playerSeed.
-QByteArray image(int dataPages, quint32 seed = 1, quint32 playerSeed = 7)
+// dataPages of random columns; player bytes come from playerKey.
+QByteArray image(int dataPages, quint32 key = 1, quint32 playerKey = 7)
 {
     QByteArray bytes(int(kData) + dataPages * kPage, '\xff');
     bytes.replace(0, 4, QByteArray::fromHex("0c948000"));
-    bytes.replace(SHOW_PLAYER_ADDRESS, kPage, randomBytes(kPage, playerSeed));
-    bytes.replace(kData, dataPages * kPage, randomBytes(dataPages * kPage, seed));
+    bytes.replace(SHOW_PLAYER_ADDRESS, kPage, randomBytes(kPage, playerKey));
+    bytes.replace(kData, dataPages * kPage, randomBytes(dataPages * kPage, key));
     return sealed(bytes);
 }
 
-QByteArray withPage(QByteArray bytes, int page, quint32 seed)
+QByteArray withPage(QByteArray bytes, int page, quint32 key)
 {
-    bytes.replace(page * kPage, kPage, randomBytes(kPage, seed));
+    bytes.replace(page * kPage, kPage, randomBytes(kPage, key));
     return bytes;
 }
 
