@@ -1,9 +1,7 @@
 #include "board/SerialPorts.h"
 
 #include "board/ArduinoMega.h"
-#include "platform/FileKind.h"
 
-#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -52,14 +50,4 @@ QList<SerialPortEntry> availablePorts()
         ports.append(entry);
     }
     return orderedPorts(ports);
-}
-
-BoardFailure portFailure(const QString &port)
-{
-    if (port.isEmpty())
-        return BoardFailure::None;
-    if (!QFileInfo::exists(port))
-        return BoardFailure::NoPort;
-    // avrdude would wait forever on a FIFO, and take net:host:port for a network address.
-    return isTerminalDevice(port) ? BoardFailure::None : BoardFailure::NotSerialPort;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "board/BoardResult.h"
-
 #include <QList>
 #include <QString>
 
@@ -24,7 +22,3 @@ QList<SerialPortEntry> orderedPorts(QList<SerialPortEntry> ports);
 
 // The serial ports of this machine, ordered.
 QList<SerialPortEntry> availablePorts();
-
-// Why port cannot go to avrdude: NoPort when nothing is there, NotSerialPort
-// for a file, a folder, a FIFO or a name; None for a device or an empty port.
-BoardFailure portFailure(const QString &port);
