@@ -20,7 +20,8 @@ fi
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v dpkg-source >/dev/null; then
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v dpkg-source >/dev/null ||
+    ! command -v ninja >/dev/null; then
     "${sudo[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
         g++-mingw-w64-x86-64-posix dpkg-dev ninja-build
