@@ -545,17 +545,27 @@ bool readFlashImage(const char *path, std::vector<std::uint8_t> &bytes)
     return true;
 }
 
+// A Mega at 16 MHz whose flash holds bytes from address 0, erased beyond.
+avr_t *megaHolding(const std::vector<std::uint8_t> &bytes)
+{
+    avr_t *avr = makeMega();
+    if (!avr)
+        return nullptr;
+    avr->frequency = kClock;
+    std::memset(avr->flash, 0xFF, avr->flashend + 1);
+    if (!bytes.empty())
+        std::memcpy(avr->flash, bytes.data(), bytes.size());
+    return avr;
+}
+
 int runImage(const char *path, long wanted)
 {
     std::vector<std::uint8_t> image;
     if (!readFlashImage(path, image))
         return 1;
-    avr_t *avr = makeMega();
+    avr_t *avr = megaHolding(image);
     if (!avr)
         return 1;
-    avr->frequency = kClock;
-    std::memset(avr->flash, 0xFF, avr->flashend + 1);
-    std::memcpy(avr->flash, image.data(), image.size());
 
     Scanner scanner;
     if (!scanned(avr, scanner, wanted, path))
@@ -570,13 +580,9 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn)
     std::vector<std::uint8_t> preload;
     if (flashIn && !readFlashImage(flashIn, preload))
         return 1;
-    avr_t *avr = makeMega();
+    avr_t *avr = megaHolding(preload);
     if (!avr)
         return 1;
-    avr->frequency = kClock;
-    std::memset(avr->flash, 0xFF, avr->flashend + 1);
-    if (!preload.empty())
-        std::memcpy(avr->flash, preload.data(), preload.size());
     if (!loadBootloader(avr))
         return 1;
     avr->reset_pc = kBootStart;
