@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in tools/debian-packages.txt that are not
-# installed yet: those that build and run the program, or with "test" all of them.
+# installed yet: those that build and run the program; with "test" those that
+# test it too; with "windows" all of them.
 set -euo pipefail
 list="$(dirname "$0")/debian-packages.txt"
 all=${1:-}
 missing=()
 while read -r pkg; do
-    [[ "$pkg" == "# tests" && "$all" != test ]] && break
+    [[ "$pkg" == "# tests" && -z "$all" ]] && break
+    [[ "$pkg" == "# windows" && "$all" != windows ]] && break
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
 done <"$list"

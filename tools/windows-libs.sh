@@ -1,31 +1,27 @@
 #!/usr/bin/env bash
-# Cross-builds a static Qt for Windows (Core, Gui, Widgets, Test) from Debian's
-# own source package of the host's Qt version, with MinGW-w64, once a machine:
-# it is kept under the cache folder and reused. Prints the install prefix;
+# Cross-builds the libraries the Windows programs link statically, from
+# Debian's own source packages with MinGW-w64, once a machine: a Qt of the
+# host's version (Core, Gui, Widgets, PrintSupport, Test) and giflib, kept
+# under the cache folder and reused. Prints the install prefix;
 # `PREFIX/bin/qt-cmake` then configures a project for Windows. About 20
-# minutes on 2 cores; 110 MB installed.
+# minutes on 2 cores the first time; 110 MB installed.
 #
-#   tools/windows-qt.sh
+#   tools/windows-libs.sh
 set -euo pipefail
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*}
 upstream=${upstream%%-*}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/marquee-sketch/windows
-prefix=$cache/qt-$upstream
-if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake ]]; then
+# The suffix changes whenever what is built here does.
+prefix=$cache/qt-$upstream-2
+if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake && -f $prefix/lib/libgif.a ]]; then
     echo "$prefix"
     exit 0
 fi
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v dpkg-source >/dev/null ||
-    ! command -v ninja >/dev/null; then
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
-        g++-mingw-w64-x86-64-posix dpkg-dev ninja-build
-fi
 # The sources of the release's own packages, once.
 sources=/etc/apt/sources.list.d/marquee-sketch-sources.sources
 if [[ ! -f $sources ]]; then
@@ -37,12 +33,35 @@ if [[ ! -f $sources ]]; then
     "${sudo[@]}" apt-get update
 fi
 
+# Unpacks source package $1 (at version $2 when given) into $work/source.
+unpack() {
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    apt-get source --download-only "$1${2:+=$2}" >/dev/null
+    dpkg-source --no-check -x "$1"_*.dsc source >/dev/null
+}
+
+if [[ ! -f $prefix/lib/libgif.a ]]; then
+    work=$cache/giflib-build
+    unpack giflib
+    mkdir -p "$prefix/include" "$prefix/lib"
+    # The library alone, as its Makefile lists it; the tools are not needed.
+    for c in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+        x86_64-w64-mingw32-gcc-posix -O2 -c "source/$c.c" -o "$c.o"
+    done
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libgif.a" ./*.o
+    cp source/gif_lib.h "$prefix/include/"
+    cd /
+    rm -rf "$work"
+fi
+if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake ]]; then
+    echo "$prefix"
+    exit 0
+fi
+
 work=$cache/qt-$upstream-build
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-apt-get source --download-only "qt6-base=$version" >/dev/null
-dpkg-source --no-check -x qt6-base_*.dsc source >/dev/null
+unpack qt6-base "$version"
 
 # Kept with the install: Qt's own toolchain file loads it for every build after.
 mkdir -p "$prefix"
@@ -67,7 +86,7 @@ cmake -S source -B build -G Ninja \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no \
+    -DFEATURE_printsupport=ON -DFEATURE_opengl=OFF -DINPUT_opengl=no \
     -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_androiddeployqt=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
