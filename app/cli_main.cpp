@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     const bool inOpen = holdStandardStream(0);
     qtHandler = qInstallMessageHandler(messages);
     // Drawing text needs a platform, never a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareCommandLine();
     QGuiApplication app(argc, argv);
     Messages::installTranslations(QLocale::system());
     // By descriptor, not through stdio's buffer: a refused write shows at once.

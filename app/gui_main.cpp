@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
                    stderr);
         return 1;
     }
+    prepareWindow();
     QApplication app(argc, argv);
     // The window speaks Traditional Chinese, and so do Qt's dialogs in it.
     Messages::installTranslations(QLocale(QLocale::Chinese, QLocale::Taiwan));

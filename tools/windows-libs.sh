@@ -8,6 +8,8 @@
 #
 #   tools/windows-libs.sh
 set -euo pipefail
+# Only the prefix goes to standard output; the builds talk on standard error.
+exec 3>&1 1>&2
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*}
@@ -16,7 +18,7 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/marquee-sketch/windows
 # The suffix changes whenever what is built here does.
 prefix=$cache/qt-$upstream-2
 if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake && -f $prefix/lib/libgif.a ]]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -56,7 +58,7 @@ if [[ ! -f $prefix/lib/libgif.a ]]; then
     rm -rf "$work"
 fi
 if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake ]]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -96,4 +98,4 @@ cmake --build build --parallel "$(nproc)"
 cmake --install build
 cd /
 rm -rf "$work"
-echo "$prefix"
+echo "$prefix" >&3

@@ -28,16 +28,24 @@
         <translation>找不到連接埠 %1，請接上板子，再選擇它的連接埠</translation>
     </message>
     <message>
-        <source>%1 is not a serial port; pick the board&apos;s port, such as /dev/ttyACM0</source>
-        <translation>%1 不是序列埠，請選擇板子的連接埠，例如 /dev/ttyACM0</translation>
+        <source>%1 is not a serial port; pick the board&apos;s port, such as %2</source>
+        <translation>%1 不是序列埠，請選擇板子的連接埠，例如 %2</translation>
     </message>
     <message>
         <source>the port %1 went away during the upload; plug the board in again and upload again</source>
         <translation>燒錄時連接埠 %1 中斷了，請重新接上板子再燒錄一次</translation>
     </message>
     <message>
-        <source>no permission to open %1; add yourself to the group dialout (sudo usermod -aG dialout $USER), then log out and in again</source>
-        <translation>沒有權限開啟 %1：請把使用者加入 dialout 群組（sudo usermod -aG dialout $USER），然後登出再登入</translation>
+        <source>no permission to open %1; %2</source>
+        <translation>沒有權限開啟 %1：%2</translation>
+    </message>
+    <message>
+        <source>add yourself to the group dialout (sudo usermod -aG dialout $USER), then log out and in again</source>
+        <translation>請把使用者加入 dialout 群組（sudo usermod -aG dialout $USER），然後登出再登入</translation>
+    </message>
+    <message>
+        <source>close the program that holds it, such as the Arduino IDE&apos;s serial monitor</source>
+        <translation>請關閉占用它的程式，例如 Arduino IDE 的序列埠監控視窗</translation>
     </message>
     <message>
         <source>no Arduino Mega 2560 answers on %1; check that the board is a Mega 2560, that this is its port, and that no other program, such as a serial monitor, holds the port</source>
@@ -118,10 +126,6 @@
     <message>
         <source>%1 has no glyph for %2; another installed face draws it</source>
         <translation>%1沒有%2的字形，會改用其他字型顯示</translation>
-    </message>
-    <message>
-        <source>no fonts are installed, so every character is a box; install the Debian packages: sudo apt install fonts-arphic-uming fonts-cns11643-kai</source>
-        <translation>沒有安裝任何字型，每個字都會顯示成方框。請安裝 Debian 套件：sudo apt install fonts-arphic-uming fonts-cns11643-kai</translation>
     </message>
     <message>
         <source>stopped by %1; the board may hold part of a program: upload again</source>
@@ -231,6 +235,30 @@
     <message>
         <source>cannot read standard input: %1; give the input through a pipe or a file</source>
         <translation>無法讀取標準輸入：%1，請由管線或檔案提供輸入</translation>
+    </message>
+    <message>
+        <source>no fonts are installed, so every character is a box; %1</source>
+        <translation>沒有安裝任何字型，每個字都會顯示成方框。%1</translation>
+    </message>
+    <message>
+        <source>neither %1 nor a face standing in for it is installed, so the sign shows the text in another font; %2</source>
+        <translation>沒有安裝%1，也沒有可代替的字型，招牌上的文字會改用其他字型顯示。%2</translation>
+    </message>
+    <message>
+        <source>install the Debian package: sudo apt install %1</source>
+        <translation>請安裝 Debian 套件：sudo apt install %1</translation>
+    </message>
+    <message>
+        <source>install the Debian packages: sudo apt install %1</source>
+        <translation>請安裝 Debian 套件：sudo apt install %1</translation>
+    </message>
+    <message>
+        <source>Windows has no Big5 (CP950) code page</source>
+        <translation>Windows 沒有 Big5 (CP950) 字碼頁</translation>
+    </message>
+    <message>
+        <source>in Settings, search for Optional features and add Chinese (Traditional) Supplemental Fonts</source>
+        <translation>請在「設定」中搜尋「選用功能」，新增「中文 (繁體) 補充字型」</translation>
     </message>
 </context>
 </TS>

@@ -5,8 +5,6 @@
 #include "platform/SerialLine.h"
 #include "show_image.h"
 
-#include <QFileInfo>
-
 #include <array>
 #include <cstring>
 #include <thread>
@@ -72,8 +70,8 @@ private:
                             m_line.failureText());
         case Stk500v2::Error::NoAnswer:
             // A device that vanished leaves the open line silent, not failing.
-            return failWith(
-                QFileInfo::exists(m_port) ? BoardFailure::NoAnswer : BoardFailure::PortGone, what);
+            return failWith(m_line.present() ? BoardFailure::NoAnswer : BoardFailure::PortGone,
+                            what);
         default:
             return failWith(BoardFailure::Failed, what + QStringLiteral(": ") + m_board.detail());
         }

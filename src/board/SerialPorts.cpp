@@ -1,11 +1,11 @@
 #include "board/SerialPorts.h"
 
 #include "board/ArduinoMega.h"
-
-#include <QSerialPortInfo>
+#include "platform/SystemPorts.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -15,6 +15,18 @@ bool listed(const ArduinoMega::UsbId (&ids)[N], quint16 vendor, quint16 product)
     return std::any_of(std::begin(ids), std::end(ids), [&](const ArduinoMega::UsbId &id) {
         return id.vendor == vendor && id.product == product;
     });
+}
+
+// COM3 before COM10, ttyACM2 before ttyACM10: a trailing number counts as a number.
+bool pathBefore(const QString &a, const QString &b)
+{
+    const auto split = [](const QString &path) {
+        qsizetype digits = path.size();
+        while (digits > 0 && path[digits - 1].isDigit())
+            --digits;
+        return std::pair{path.left(digits), path.mid(digits).toULongLong()};
+    };
+    return split(a) < split(b);
 }
 
 } // namespace
@@ -31,7 +43,7 @@ SerialPortEntry::Kind portKind(quint16 vendor, quint16 product)
 QList<SerialPortEntry> orderedPorts(QList<SerialPortEntry> ports)
 {
     std::stable_sort(ports.begin(), ports.end(), [](const auto &a, const auto &b) {
-        return a.kind != b.kind ? a.kind < b.kind : a.path < b.path;
+        return a.kind != b.kind ? a.kind < b.kind : pathBefore(a.path, b.path);
     });
     return ports;
 }
@@ -39,13 +51,13 @@ QList<SerialPortEntry> orderedPorts(QList<SerialPortEntry> ports)
 QList<SerialPortEntry> availablePorts()
 {
     QList<SerialPortEntry> ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        SerialPortEntry entry{info.systemLocation(), info.description()};
-        if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
-            entry.kind = portKind(info.vendorIdentifier(), info.productIdentifier());
+    for (const SystemPort &port : systemPorts()) {
+        SerialPortEntry entry{port.path, port.description};
+        if (port.usb) {
+            entry.kind = portKind(port.usb->vendor, port.usb->product);
             entry.description += QStringLiteral(" (%1:%2)")
-                                     .arg(info.vendorIdentifier(), 4, 16, QChar(u'0'))
-                                     .arg(info.productIdentifier(), 4, 16, QChar(u'0'));
+                                     .arg(port.usb->vendor, 4, 16, QChar(u'0'))
+                                     .arg(port.usb->product, 4, 16, QChar(u'0'));
         }
         ports.append(entry);
     }

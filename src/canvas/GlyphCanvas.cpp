@@ -24,6 +24,38 @@ QImage blankSurface(int width)
     return image;
 }
 
+// The families that stand for a face, best first: its own names, as Windows
+// lists it on a Chinese system and on others, then Linux's stand-ins. UMing's
+// hand-tuned 16-px bitmaps are what a 16-row sign wants.
+QStringList familiesFor(const QString &face)
+{
+    if (face == kFaceMing)
+        return {face, QStringLiteral("PMingLiU"), QStringLiteral("AR PL UMing TW"),
+                QStringLiteral("TW-Sung"), QStringLiteral("Noto Serif CJK TC")};
+    if (face == kFaceKai)
+        return {face, QStringLiteral("DFKai-SB"), QStringLiteral("TW-Kai"),
+                QStringLiteral("AR PL UKai TW")};
+    return {face};
+}
+
+QString installedFamily(const QString &face)
+{
+    const QStringList families = familiesFor(face);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (installed.contains(family))
+            return family;
+    }
+    // A family listed by its name in another language, as TW-Kai is 全字庫正楷體
+    // on a Chinese Windows. hasFamily() knows those, but asks fontconfig each
+    // time: too slow for every line drawn when the plain list serves.
+    for (const QString &family : families) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<quint16> columnWords(const QImage &image, int count)
@@ -45,18 +77,13 @@ GlyphCanvas::GlyphCanvas() : m_image(blankSurface(kStripWidth)) {}
 
 QString GlyphCanvas::resolveFamily(const QString &face)
 {
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(face))
-        return face;
-    // UMing's hand-tuned 16-px bitmaps are what a 16-row sign wants.
-    const QStringList standIns =
-        face == kFaceKai ? QStringList{"TW-Kai", "AR PL UKai TW"}
-                         : QStringList{"AR PL UMing TW", "TW-Sung", "Noto Serif CJK TC"};
-    for (const QString &family : standIns) {
-        if (installed.contains(family))
-            return family;
-    }
-    return standIns.first();
+    const QString family = installedFamily(face);
+    return family.isEmpty() ? face : family;
+}
+
+bool GlyphCanvas::faceInstalled(const QString &face)
+{
+    return !installedFamily(face).isEmpty();
 }
 
 QFont GlyphCanvas::qtFont(const CanvasFont &font)

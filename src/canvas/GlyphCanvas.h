@@ -72,8 +72,11 @@ public:
     // How many columns text takes when drawn with font.
     int textWidth(const QString &text, const CanvasFont &font) const;
 
-    // The installed family that stands for a face name.
+    // The installed family that stands for a face name; the name itself when
+    // none is, for the system's font matching to replace.
     static QString resolveFamily(const QString &face);
+    // Whether the face or a family standing for it is installed.
+    static bool faceInstalled(const QString &face);
     // The QFont the canvas draws with for these settings.
     static QFont qtFont(const CanvasFont &font);
 

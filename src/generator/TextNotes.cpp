@@ -50,6 +50,7 @@ TextNotes textNotes(const QString &title, const QString &text, const GlyphCanvas
     notes.noFonts = face.fontTable("cmap").isEmpty();
     if (notes.noFonts)
         return notes;
+    notes.noFace = !GlyphCanvas::faceInstalled(font.name);
     for (const QString &part : {title, text}) {
         for (const char32_t code : part.toUcs4()) {
             if (!needsGlyph(code) || face.supportsCharacter(code) ||

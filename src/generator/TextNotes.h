@@ -19,6 +19,7 @@ struct TextNotes
     int titleColumns = 0;        // the title's width; the sign shows the first 64
     QList<MissingGlyph> missing; // each character once, in the order typed
     bool noFonts = false;        // no font is installed at all: every character is a box
+    bool noFace = false;         // neither the face nor a stand-in is installed: another font draws
 };
 
 // Spaces, control and format characters and combining marks need no glyph of their own.

@@ -1,9 +1,11 @@
 #include "jobs/Messages.h"
 
 #include "board/ShowImage.h"
+#include "canvas/CanvasFont.h"
 #include "output/GifAnimation.h"
+#include "platform/Folders.h"
+#include "platform/SystemHelp.h"
 
-#include <QLibraryInfo>
 #include <QTranslator>
 
 void Messages::installTranslations(const QLocale &locale)
@@ -16,7 +18,7 @@ void Messages::installTranslations(const QLocale &locale)
             delete translator;
     };
     load(QStringLiteral("marquee-sketch"), QStringLiteral(":/i18n"));
-    load(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    load(QStringLiteral("qtbase"), qtTranslationsFolder());
 }
 
 QString Messages::board(const BoardResult &result, bool testPattern)
@@ -43,16 +45,14 @@ QString Messages::board(const BoardResult &result, bool testPattern)
     case BoardFailure::NoPort:
         return tr("there is no port %1; plug the board in and pick its port").arg(result.port);
     case BoardFailure::NotSerialPort:
-        return tr("%1 is not a serial port; pick the board's port, such as /dev/ttyACM0")
-            .arg(result.port);
+        return tr("%1 is not a serial port; pick the board's port, such as %2")
+            .arg(result.port, examplePort());
     case BoardFailure::PortGone:
         return tr("the port %1 went away during the upload; plug the board in again and upload "
                   "again")
             .arg(result.port);
     case BoardFailure::PermissionDenied:
-        return tr("no permission to open %1; add yourself to the group dialout "
-                  "(sudo usermod -aG dialout $USER), then log out and in again")
-            .arg(result.port);
+        return tr("no permission to open %1; %2").arg(result.port, howToOpenPort());
     case BoardFailure::NoAnswer:
         return tr("no Arduino Mega 2560 answers on %1; check that the board is a Mega 2560, "
                   "that this is its port, and that no other program, such as a serial monitor, "
@@ -174,8 +174,15 @@ QString Messages::noGlyph(const QString &face, const QStringList &characters, bo
 
 QString Messages::noFonts()
 {
-    return tr("no fonts are installed, so every character is a box; install the Debian "
-              "packages: sudo apt install fonts-arphic-uming fonts-cns11643-kai");
+    return tr("no fonts are installed, so every character is a box; %1")
+        .arg(howToAddFaces({kFaceMing, kFaceKai}));
+}
+
+QString Messages::noFace(const QString &face)
+{
+    return tr("neither %1 nor a face standing in for it is installed, so the sign shows the "
+              "text in another font; %2")
+        .arg(face, howToAddFaces({face}));
 }
 
 QString Messages::interrupted(const QString &signalName, bool upload)

@@ -48,6 +48,7 @@ public:
     // characters: each with its code point; otherFace: whether another installed face draws them.
     static QString noGlyph(const QString &face, const QStringList &characters, bool otherFace);
     static QString noFonts();
+    static QString noFace(const QString &face);
 
     // Asked before the window closes mid-upload.
     static QString closeWhileUploading();

@@ -16,6 +16,8 @@ QStringList sketchWarnings(const SketchData &data, const TextNotes &notes, const
         warnings.append(Messages::titleTooWide(notes.titleColumns, SketchData::kTitleColumns));
     if (notes.noFonts)
         warnings.append(Messages::noFonts());
+    if (notes.noFace)
+        warnings.append(Messages::noFace(face));
     for (const bool otherFace : {true, false}) {
         const QStringList characters = missingCharacters(
             notes, otherFace, Messages::tr("%1 (%2)", "a character, its code point"));

@@ -1,6 +1,7 @@
 #include "output/SketchFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +19,7 @@ bool SketchFile::close()
 bool folderTakesFiles(const QString &folder)
 {
     // An installed program never writes beside itself, even as root.
-    const QString path = QFileInfo(folder).canonicalFilePath() + u'/';
-    for (const char *system : {"/usr/", "/opt/", "/bin/", "/sbin/"}) {
-        if (path.startsWith(QLatin1String(system)))
-            return false;
-    }
-    return QFileInfo(folder).isWritable();
+    return !isSystemFolder(folder) && QFileInfo(folder).isWritable();
 }
 
 QString sketchFilePath(const QString &programFolder,
@@ -33,6 +29,6 @@ QString sketchFilePath(const QString &programFolder,
     // A bb folder made ready beside the program counts, even when the rest of its folder is shut.
     const QString receiving = QFileInfo(besideProgram).isDir() ? besideProgram : programFolder;
     const QString folder =
-        takesFiles(receiving) ? besideProgram : QDir::homePath() + QStringLiteral("/Arduino/bb");
+        takesFiles(receiving) ? besideProgram : arduinoSketchbook() + QStringLiteral("/bb");
     return QDir::toNativeSeparators(folder + QStringLiteral("/bb.ino"));
 }

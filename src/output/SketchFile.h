@@ -22,12 +22,12 @@ private:
 };
 
 // Whether files can be made in folder, and it is not one of the system's own
-// (/usr, /opt, /bin), where an installed program lives.
+// (/usr, /opt, C:\Program Files), where an installed program lives.
 bool folderTakesFiles(const QString &folder);
 
 // Where 寫入檔案 writes: bb/bb.ino beside the program when that folder takes
 // files (a build tree, a portable copy); otherwise, as when installed under
-// /usr/bin, bb/bb.ino in the Arduino sketchbook, ~/Arduino, where the Arduino
-// IDE looks on Linux.
+// /usr/bin or C:\Program Files, bb/bb.ino in the Arduino sketchbook, where the
+// Arduino IDE looks: ~/Arduino on Linux, Documents\Arduino on Windows.
 QString sketchFilePath(const QString &programFolder,
                        const std::function<bool(const QString &)> &takesFiles = folderTakesFiles);

@@ -3,11 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QSocketNotifier;
-
-// Catches SIGINT, SIGTERM and SIGHUP while it lives, so the program can stop
-// the programs it started and remove what it made before it ends, instead of
-// dying with them still running. One at a time.
+// Catches SIGINT, SIGTERM and SIGHUP (on Windows the console's Ctrl+C, close
+// and shutdown) while it lives, so the program can stop what it started and
+// remove what it made before it ends, instead of dying midway. One at a time.
 class InterruptGuard : public QObject
 {
     Q_OBJECT
@@ -23,7 +21,4 @@ public:
 signals:
     // From the event loop, soon after the signal.
     void interrupted(int signal);
-
-private:
-    QSocketNotifier *m_notifier = nullptr;
 };

@@ -23,7 +23,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     SerialLine() = default;
-    ~SerialLine();
+    ~SerialLine() { close(); }
     SerialLine(const SerialLine &) = delete;
     SerialLine &operator=(const SerialLine &) = delete;
 
@@ -39,15 +39,25 @@ public:
     // Up to count bytes: fewer when the deadline comes first (Timeout) or the line fails.
     QByteArray read(qsizetype count, Clock::time_point deadline);
 
+    // Whether the device opened is still there: a board whose cable was pulled
+    // can leave its open line merely silent.
+    bool present() const;
+
     Failure failure() const { return m_failure; }
     QString failureText() const { return m_failureText; }
 
 private:
     static constexpr qintptr kClosed = -1;
 
-    bool fail(Failure failure, const QString &text);
+    bool fail(Failure failure, const QString &text)
+    {
+        m_failure = failure;
+        m_failureText = text;
+        return false;
+    }
 
     qintptr m_handle = kClosed;
+    QString m_path;
     Failure m_failure = Failure::None;
     QString m_failureText;
 };

@@ -11,3 +11,12 @@ bool holdStandardStream(int fd);
 // Whether the window system Qt will pick (QT_QPA_PLATFORM, or X11 and
 // Wayland by default) has a display to show windows on.
 bool displayFound();
+
+// Before the application object of the command line, which draws text but
+// shows nothing: a platform that needs no display, the system's own faces,
+// and a console that shows UTF-8.
+void prepareCommandLine();
+
+// Before the application object of the window: Qt's FreeType engine, so a
+// face file gives the same columns on every system.
+void prepareWindow();

@@ -1,5 +1,6 @@
 #include "generator/DefaultTexts.h"
 #include "generator/TextNotes.h"
+#include "jobs/SignJobs.h"
 
 #include <QTest>
 
@@ -10,6 +11,8 @@ class TestTextNotes : public QObject
 private slots:
     void notes_data();
     void notes();
+    void missingFace_data();
+    void missingFace();
 };
 
 void TestTextNotes::notes_data()
@@ -54,6 +57,31 @@ void TestTextNotes::notes()
     const TextNotes notes = textNotes(title, text, canvas);
     QCOMPARE(notes.titleColumns, titleColumns);
     QCOMPARE(notes.missing, missing);
+}
+
+void TestTextNotes::missingFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("missing");
+
+    QTest::newRow("新細明體, UMing standing in") << kFaceMing << false;
+    QTest::newRow("標楷體, TW-Kai standing in") << kFaceKai << false;
+    QTest::newRow("nothing stands in") << QStringLiteral("No Such Face") << true;
+}
+
+void TestTextNotes::missingFace()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, missing);
+
+    GlyphCanvas canvas;
+    canvas.setFontName(face);
+    const TextNotes notes = textNotes(QStringLiteral("Sale"), QStringLiteral("50% off"), canvas);
+    QCOMPARE(notes.noFace, missing);
+    // Some font draws Latin all the same: the one warning names the face.
+    const QStringList warnings = sketchWarnings(SketchData(), notes, face, true);
+    QCOMPARE(warnings.size(), int(missing));
+    QVERIFY(!missing || warnings.first().contains(face));
 }
 
 QTEST_MAIN(TestTextNotes)

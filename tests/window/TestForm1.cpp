@@ -5,6 +5,7 @@
 #include "output/AnsiSink.h"
 #include "output/SketchFile.h"
 #include "platform/Clipboard.h"
+#include "platform/Folders.h"
 #include "window/Form1.h"
 
 #include "Dialogs.h"
@@ -25,9 +26,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
+
+// A file size limit fails a write the way a full disk does; Windows has none.
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -156,7 +161,9 @@ private:
 
     FakeClipboard m_clipboard;
     std::unique_ptr<Form1> m_form;
+#ifdef Q_OS_UNIX
     rlimit m_fileSizeLimit{};
+#endif
 };
 
 void TestForm1::initTestCase()
@@ -169,7 +176,9 @@ void TestForm1::init()
 {
     QDir(bbFolder()).removeRecursively();
     QFile::remove(bbFolder());
+#ifdef Q_OS_UNIX
     getrlimit(RLIMIT_FSIZE, &m_fileSizeLimit);
+#endif
     m_clipboard = FakeClipboard();
     m_form = std::make_unique<Form1>(m_clipboard);
     m_form->show();
@@ -179,7 +188,9 @@ void TestForm1::init()
 void TestForm1::cleanup()
 {
     m_form.reset();
+#ifdef Q_OS_UNIX
     setrlimit(RLIMIT_FSIZE, &m_fileSizeLimit);
+#endif
     QDir(bbFolder()).removeRecursively();
     QFile::remove(bbFolder());
 }
@@ -436,7 +447,9 @@ void TestForm1::writeFailure_data()
 
     QTest::newRow("bb is a file") << int(BbIsFile);
     QTest::newRow("bb.ino is a folder") << int(SketchIsFolder);
+#ifdef Q_OS_UNIX
     QTest::newRow("file too large to write") << int(FileTooLarge);
+#endif
 }
 
 void TestForm1::writeFailure()
@@ -450,6 +463,7 @@ void TestForm1::writeFailure()
         QVERIFY(QDir().mkpath(sketchFile() + QStringLiteral("/kept")));
         break;
     case FileTooLarge: {
+#ifdef Q_OS_UNIX
         QVERIFY(QDir().mkpath(bbFolder()));
         QVERIFY(writeFile(sketchFile(), "an earlier sketch\r\n"));
         // Binds root too, unlike permissions; the write then fails with EFBIG.
@@ -457,6 +471,7 @@ void TestForm1::writeFailure()
         rlimit small = m_fileSizeLimit;
         small.rlim_cur = 100;
         QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+#endif
         break;
     }
     }
@@ -481,7 +496,8 @@ void TestForm1::sketchFolder_data()
     QTest::addColumn<bool>("bbReady");
     QTest::addColumn<QString>("written");
     QTest::newRow("program folder takes files") << QStringList{"program"} << false << "program/bb";
-    QTest::newRow("installed: program folder shut") << QStringList{} << false << "home/Arduino/bb";
+    // Empty: the Arduino sketchbook's bb.
+    QTest::newRow("installed: program folder shut") << QStringList{} << false << "";
     QTest::newRow("bb made ready in a shut folder")
         << QStringList{"program/bb"} << true << "program/bb";
 }
@@ -499,8 +515,10 @@ void TestForm1::sketchFolder()
     const QString path = sketchFilePath(program, [&](const QString &folder) {
         return open.contains(QDir(root.path()).relativeFilePath(folder));
     });
+    const QString folder =
+        written.isEmpty() ? arduinoSketchbook() + QStringLiteral("/bb") : root.filePath(written);
     qputenv("HOME", home);
-    const QString expected = QDir::toNativeSeparators(root.filePath(written + "/bb.ino"));
+    const QString expected = QDir::toNativeSeparators(folder + "/bb.ino");
     QCOMPARE(path, expected);
 
     m_form->setSketchPath(path);

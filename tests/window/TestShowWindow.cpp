@@ -25,12 +25,16 @@
 #include <QTest>
 
 #include <atomic>
-#include <fcntl.h>
 #include <memory>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <thread>
+
+// FIFOs are a Unix matter.
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(Show)
 
@@ -280,7 +284,9 @@ void TestShowWindow::openRefused_data()
     QTest::addColumn<QString>("kind"); // file, fifo or folder
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("said");
+#ifdef Q_OS_UNIX
     QTest::newRow("a FIFO") << "fifo" << QByteArray() << "不是檔案";
+#endif
     QTest::newRow("a folder") << "folder" << QByteArray() << "不是檔案";
     // As rich text, the box would load the image and grow to its size.
     QTest::newRow("markup in an effect name")
@@ -302,9 +308,10 @@ void TestShowWindow::openRefused()
     open();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("show.json"));
-    const QByteArray encoded = QFile::encodeName(path);
+    [[maybe_unused]] const QByteArray encoded = QFile::encodeName(path);
     std::atomic<bool> done = false;
     std::thread writer;
+#ifdef Q_OS_UNIX
     if (kind == u"fifo") {
         QCOMPARE(mkfifo(encoded.constData(), 0600), 0);
         // Should the window wait on the FIFO, a writer that comes and goes frees it.
@@ -314,7 +321,9 @@ void TestShowWindow::openRefused()
                     return void(::close(fd));
             }
         });
-    } else if (kind == u"folder") {
+    } else
+#endif
+        if (kind == u"folder") {
         QVERIFY(QDir().mkdir(path));
     } else {
         QFile file(path);

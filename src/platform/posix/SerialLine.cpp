@@ -36,22 +36,11 @@ SerialLine::Failure failureOf(int error)
 
 } // namespace
 
-SerialLine::~SerialLine()
-{
-    close();
-}
-
-bool SerialLine::fail(Failure failure, const QString &text)
-{
-    m_failure = failure;
-    m_failureText = text;
-    return false;
-}
-
 bool SerialLine::open(const QString &path)
 {
     close();
     m_failure = Failure::None;
+    m_path = path;
     const QByteArray name = QFile::encodeName(path);
     struct stat status
     {
@@ -106,6 +95,11 @@ void SerialLine::close()
     if (m_handle != kClosed)
         ::close(int(m_handle));
     m_handle = kClosed;
+}
+
+bool SerialLine::present() const
+{
+    return QFile::exists(m_path);
 }
 
 void SerialLine::pulseReset()

@@ -5,28 +5,16 @@
 
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 bool standardErrorIsTerminal()
 {
-#ifdef Q_OS_WIN
-    return _isatty(_fileno(stderr));
-#else
     return isatty(fileno(stderr));
-#endif
 }
 
 bool holdStandardStream(int fd)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(fd);
-    return true;
-#else
     if (fcntl(fd, F_GETFD) != -1)
         return true;
     const int null = open("/dev/null", O_RDWR);
@@ -35,14 +23,10 @@ bool holdStandardStream(int fd)
         close(null);
     }
     return false;
-#endif
 }
 
 bool displayFound()
 {
-#ifdef Q_OS_WIN
-    return true;
-#else
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     const QByteArrayList platforms =
         chosen.isEmpty() ? QByteArrayList{"xcb", "wayland"} : chosen.split(';');
@@ -53,5 +37,12 @@ bool displayFound()
             return true;
     }
     return false;
-#endif
 }
+
+void prepareCommandLine()
+{
+    // The offscreen platform reads fontconfig's faces, as the window does.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void prepareWindow() {}

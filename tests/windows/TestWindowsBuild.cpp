@@ -1,0 +1,140 @@
+// The Windows programs under Wine against this build's: the same inputs must
+// give the same sketch text, sketch file and flash image byte for byte, and an
+// upload through a COM port must leave that image on a virtual Mega 2560.
+// MARQUEE_WINDOWS_BUILD names the Windows build folder (make test-windows).
+
+#include "../board/HexImage.h"
+#include "../board/VirtualBoard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestWindowsBuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameOutput_data();
+    void sameOutput();
+    void uploadThroughComPort();
+
+private:
+    // Runs a program with arguments; its exit status, standard error into *err.
+    int run(const QString &program, const QStringList &arguments, QByteArray *err,
+            bool windows) const;
+    QByteArray read(const QString &name) const;
+
+    QString m_build;
+    QString m_wine;
+    QTemporaryDir m_dir;
+};
+
+void TestWindowsBuild::initTestCase()
+{
+    m_build = qEnvironmentVariable("MARQUEE_WINDOWS_BUILD");
+    QVERIFY2(QFile::exists(m_build + QStringLiteral("/bin/marquee-sketch-cli.exe")),
+             "MARQUEE_WINDOWS_BUILD must name a Windows build folder; make test-windows does");
+    m_wine = QStandardPaths::findExecutable(
+        QStringLiteral("wine64"), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/lib/wine")});
+    QVERIFY2(!m_wine.isEmpty(), "wine64 is not installed");
+    QVERIFY(m_dir.isValid());
+}
+
+int TestWindowsBuild::run(const QString &program, const QStringList &arguments, QByteArray *err,
+                          bool windows) const
+{
+    QProcess process;
+    if (windows) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), m_build + QStringLiteral("/wine"));
+        environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        environment.insert(QStringLiteral("WINEQT_QPA_FONTDIR"),
+                           QStringLiteral("Z:") + m_build + QStringLiteral("/wine-fonts"));
+        process.setProcessEnvironment(environment);
+        process.start(m_wine, QStringList{m_build + QStringLiteral("/bin/") + program} + arguments);
+    } else {
+        process.start(QStringLiteral(CLI_PATH), arguments);
+    }
+    process.waitForFinished(120000);
+    *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QByteArray TestWindowsBuild::read(const QString &name) const
+{
+    QFile file(m_dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestWindowsBuild::sameOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option"); // where the output goes
+    QTest::newRow("the default texts, code box") << QStringList{} << "-o";
+    QTest::newRow("標楷體 bold italic, Big5 file")
+        << QStringList{"--title",  "歡迎光臨", "--text", "今天天氣很好，一起去郊遊！ABC 123",
+                       "--face",   "kai",      "--bold", "--italic",
+                       "--layout", "file"}
+        << "-o";
+    QTest::newRow("a character Big5 lacks, Big5 file")
+        << QStringList{"--title", "Café", "--text", "€ ☃ 😀", "--layout", "file"} << "-o";
+    QTest::newRow("the wiring test, Big5 file")
+        << QStringList{"--test-pattern", "--layout", "file"} << "-o";
+    QTest::newRow("the player and its text, HEX")
+        << QStringList{"--title", "新年快樂", "--text", "恭喜發財"} << "--hex";
+}
+
+void TestWindowsBuild::sameOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    QByteArray err;
+    QCOMPARE(run({},
+                 arguments + QStringList{option, m_dir.filePath(tag + QStringLiteral(".linux"))},
+                 &err, false),
+             0);
+    QVERIFY2(
+        run(QStringLiteral("marquee-sketch-cli.exe"),
+            arguments + QStringList{option, QStringLiteral("Z:") +
+                                                m_dir.filePath(tag + QStringLiteral(".windows"))},
+            &err, true) == 0,
+        err.constData());
+    const QByteArray expected = read(tag + QStringLiteral(".linux"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(read(tag + QStringLiteral(".windows")), expected);
+}
+
+void TestWindowsBuild::uploadThroughComPort()
+{
+    const QStringList texts{"--title", "新年快樂", "--text", "恭喜發財"};
+    QByteArray err;
+    QCOMPARE(run({}, texts + QStringList{"--hex", m_dir.filePath(QStringLiteral("image.hex"))},
+                 &err, false),
+             0);
+    const QByteArray image = hexImage(read(QStringLiteral("image.hex")));
+    QVERIFY(!image.isEmpty());
+
+    VirtualBoard board;
+    const QString port = board.start(0);
+    QVERIFY(!port.isEmpty());
+    // Wine's COM5 is whatever its dosdevices link names.
+    const QString com5 = m_build + QStringLiteral("/wine/dosdevices/com5");
+    QFile::remove(com5);
+    QVERIFY(QFile::link(port, com5));
+    const int status = run(QStringLiteral("marquee-sketch-cli.exe"),
+                           texts + QStringList{"--upload", "COM5"}, &err, true);
+    QFile::remove(com5);
+    QVERIFY2(status == 0, err.constData());
+    board.runs();
+    QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);
+    QCOMPARE(board.flash().left(image.size()), image);
+}
+
+QTEST_GUILESS_MAIN(TestWindowsBuild)
+#include "TestWindowsBuild.moc"
