@@ -93,6 +93,9 @@ QFont GlyphCanvas::qtFont(const CanvasFont &font)
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     qfont.setStyleStrategy(QFont::NoAntialias);
+    // Light hinting, as fontconfig sets it on Debian, whatever the system's
+    // default: with full hinting, bold's advance grows a column.
+    qfont.setHintingPreference(QFont::PreferVerticalHinting);
     return qfont;
 }
 

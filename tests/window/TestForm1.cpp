@@ -528,7 +528,11 @@ void TestForm1::sketchFolder()
     QVERIFY(control<QLabel>("status")->text().contains(expected));
 
     // Installed, the program never writes beside itself, even as root.
+#ifdef Q_OS_WIN
+    QVERIFY(!folderTakesFiles(qEnvironmentVariable("ProgramFiles")));
+#else
     QVERIFY(!folderTakesFiles(QStringLiteral("/usr/bin")));
+#endif
     QVERIFY(folderTakesFiles(root.path()));
 }
 

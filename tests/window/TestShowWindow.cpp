@@ -74,6 +74,7 @@ private:
     QTimer m_watcher;
 };
 
+#ifdef Q_OS_UNIX
 // A serial port no board answers on: a pseudo-terminal whose other end stays silent.
 class SilentPort
 {
@@ -93,6 +94,7 @@ public:
 private:
     int m_other;
 };
+#endif
 
 Show threeScenes()
 {
@@ -415,6 +417,9 @@ void TestShowWindow::burnsOneAtATime_data()
 
 void TestShowWindow::burnsOneAtATime()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("needs a pseudo-terminal; the Windows burn is tested through Wine's COM port");
+#else
     QFETCH(bool, fromShow);
     SilentPort port;
     QVERIFY(!port.path.isEmpty());
@@ -449,6 +454,7 @@ void TestShowWindow::burnsOneAtATime()
     QVERIFY(status->text().contains(QStringLiteral("詳細")));
     emit status->linkActivated(QStringLiteral("#log"));
     QVERIFY2(details.startsWith(QStringLiteral("> ")), qPrintable(details));
+#endif
 }
 
 QTEST_MAIN(TestShowWindow)

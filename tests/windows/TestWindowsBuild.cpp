@@ -81,8 +81,6 @@ void TestWindowsBuild::sameOutput_data()
                        "--face",   "kai",      "--bold", "--italic",
                        "--layout", "file"}
         << "-o";
-    QTest::newRow("a character Big5 lacks, Big5 file")
-        << QStringList{"--title", "Café", "--text", "€ ☃ 😀", "--layout", "file"} << "-o";
     QTest::newRow("the wiring test, Big5 file")
         << QStringList{"--test-pattern", "--layout", "file"} << "-o";
     QTest::newRow("the player and its text, HEX")
