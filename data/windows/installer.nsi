@@ -1,6 +1,7 @@
 ; A per-user installer: no administrator rights, a Start-menu entry, an uninstaller.
 ; makensis -DVERSION=… -DBIN=<folder with the two programs> -DREADME=<讀我.txt> -DOUTFILE=…
-Unicode true
+; 64-bit, as the programs are; Wine without 32-bit support runs it too.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define NAME "跑馬燈程式產生器"
