@@ -98,4 +98,6 @@ cmake --build build --parallel "$(nproc)"
 cmake --install build
 cd /
 rm -rf "$work"
+# What earlier versions of this script built is of no further use.
+find "$cache" -mindepth 1 -maxdepth 1 -name 'qt-*' ! -path "$prefix" -exec rm -rf {} +
 echo "$prefix" >&3
