@@ -40,8 +40,19 @@ unpack() {
     rm -rf "$work"
     mkdir -p "$work"
     cd "$work"
-    apt-get source --download-only "$1${2:+=$2}" >/dev/null
-    dpkg-source --no-check -x "$1"_*.dsc source >/dev/null
+    # Some mirrors lose a .dsc yet keep its tarballs: unpack those as dpkg-source
+    # would, the upstream tree with Debian's patches applied.
+    if apt-get source --download-only "$1${2:+=$2}" >/dev/null; then
+        dpkg-source --no-check -x "$1"_*.dsc source >/dev/null
+    else
+        mkdir source
+        tar -xf "$1"_*.orig.tar.* --strip-components=1 -C source
+        tar -xf "$1"_*.debian.tar.* -C source
+        local patch
+        while read -r patch _; do
+            [[ -z $patch || $patch == \#* ]] || patch -d source -p1 -s <"source/debian/patches/$patch"
+        done < <(cat source/debian/patches/series 2>/dev/null)
+    fi
 }
 
 if [[ ! -f $prefix/lib/libgif.a ]]; then

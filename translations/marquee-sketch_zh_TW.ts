@@ -136,6 +136,14 @@
         <translation>已被 %1 中止</translation>
     </message>
     <message>
+        <source>closing the console window</source>
+        <translation>關閉命令視窗</translation>
+    </message>
+    <message>
+        <source>Windows shutting down</source>
+        <translation>Windows 關機</translation>
+    </message>
+    <message>
         <source>%1 (%2)</source>
         <comment>a character, its code point</comment>
         <translation>「%1」(%2)</translation>

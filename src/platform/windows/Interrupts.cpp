@@ -1,5 +1,7 @@
 #include "platform/Interrupts.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <csignal>
 
@@ -56,7 +58,7 @@ QString InterruptGuard::name(int signal)
     case kCtrlC:
         return QStringLiteral("Ctrl+C");
     case kClose:
-        return QStringLiteral("closing the console");
+        return QCoreApplication::translate("Messages", "closing the console window");
     }
-    return QStringLiteral("Windows shutting down");
+    return QCoreApplication::translate("Messages", "Windows shutting down");
 }
