@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     // Drawing text needs a platform, never a display.
     prepareCommandLine();
     QGuiApplication app(argc, argv);
-    Messages::installTranslations(QLocale::system());
+    Messages::installTranslations(commandLineLocale());
     // By descriptor, not through stdio's buffer: a refused write shows at once.
     QFile out;
     QFile err;

@@ -19,6 +19,9 @@ int main(int argc, char *argv[])
     }
     prepareWindow();
     QApplication app(argc, argv);
+    // Where QSettings keeps the recent show files.
+    QCoreApplication::setOrganizationName(QStringLiteral("marquee-sketch"));
+    QCoreApplication::setApplicationName(QStringLiteral("marquee-sketch"));
     // The window speaks Traditional Chinese, and so do Qt's dialogs in it.
     Messages::installTranslations(QLocale(QLocale::Chinese, QLocale::Taiwan));
     // Captions, hints and messages are Traditional Chinese; give them a face that has them.

@@ -20,8 +20,8 @@
         <translation>已燒錄到 %1：板子上已經是這個內容，不必寫入</translation>
     </message>
     <message>
-        <source>the sketch needs %1 bytes of SRAM, more than the board&apos;s %2; shorten the text</source>
-        <translation>程式需要 %1 位元組 SRAM，超過板子的 %2，請縮短文字</translation>
+        <source>the sketch needs %1 bytes of SRAM, more than the board&apos;s %2; shorten the text, or burn it (燒錄, --upload) or make it a show (節目, --show): those keep texts in flash, which holds about 7,000 characters</source>
+        <translation>程式需要 %1 位元組 SRAM，超過板子的 %2。請縮短文字，或直接「燒錄」(--upload)、改用「節目」(--show)：兩者都把文字存在快閃記憶體，約可放 7,000 字</translation>
     </message>
     <message>
         <source>there is no port %1; plug the board in and pick its port</source>
@@ -267,6 +267,151 @@
     <message>
         <source>in Settings, search for Optional features and add Chinese (Traditional) Supplemental Fonts</source>
         <translation>請在「設定」中搜尋「選用功能」，新增「中文 (繁體) 補充字型」</translation>
+    </message>
+    <message>
+        <source>Writes an Arduino sketch that shows a title and a scrolling text on a 64 x 16 LED marquee sign.</source>
+        <translation>產生 Arduino 程式，在 64 x 16 LED 跑馬燈招牌上顯示標題和捲動的文字。</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>顯示這份說明。</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>顯示版本。</translation>
+    </message>
+    <message>
+        <source>The title, blinked and scrolled up.</source>
+        <translation>標題：先閃爍，再向上捲入。</translation>
+    </message>
+    <message>
+        <source>The text run across the sign.</source>
+        <translation>在招牌上跑過的文字。</translation>
+    </message>
+    <message>
+        <source>Read the title from PATH (UTF-8; - for standard input).</source>
+        <translation>從 PATH 讀取標題（UTF-8；「-」表示標準輸入）。</translation>
+    </message>
+    <message>
+        <source>Read the text from PATH (UTF-8; - for standard input).</source>
+        <translation>從 PATH 讀取文字（UTF-8；「-」表示標準輸入）。</translation>
+    </message>
+    <message>
+        <source>The face: %1.</source>
+        <translation>字型：%1。</translation>
+    </message>
+    <message>
+        <source>Draw bold.</source>
+        <translation>粗體。</translation>
+    </message>
+    <message>
+        <source>Draw italic.</source>
+        <translation>斜體。</translation>
+    </message>
+    <message>
+        <source>code: the code-box text, UTF-8; file: the sketch file&apos;s CP950 bytes.</source>
+        <translation>code：程式碼框中的文字，UTF-8；
+file：程式檔的位元組，CP950。</translation>
+    </message>
+    <message>
+        <source>Write to PATH instead of standard output (its folder is made if missing).</source>
+        <translation>寫到 PATH，而不是標準輸出（資料夾不存在時會建立）。</translation>
+    </message>
+    <message>
+        <source>Write what --upload burns, the sign&apos;s player and its text, to PATH as Intel HEX.</source>
+        <translation>把 --upload 燒錄的內容（招牌的播放程式和文字）
+以 Intel HEX 寫到 PATH。</translation>
+    </message>
+    <message>
+        <source>Burn the sign&apos;s player and its text to the Arduino Mega 2560 on PORT, writing only what changed.</source>
+        <translation>把招牌的播放程式和文字燒錄到 PORT 上的
+Arduino Mega 2560，只寫入變更的部分。</translation>
+    </message>
+    <message>
+        <source>Write the sign&apos;s animation, as the preview plays it, to PATH.</source>
+        <translation>把招牌的動畫（和預覽播放的一樣）寫成 GIF 存到 PATH。</translation>
+    </message>
+    <message>
+        <source>Write the wiring test of the matrix instead of the text&apos;s sketch.</source>
+        <translation>寫出 LED 矩陣的接線測試，而不是文字的程式。</translation>
+    </message>
+    <message>
+        <source>List the serial ports, likely boards first, and exit.</source>
+        <translation>列出序列埠（可能是板子的排在前面）後結束。</translation>
+    </message>
+    <message>
+        <source>Use the show in PATH (JSON; - for standard input) instead of the title and the text.</source>
+        <translation>改用 PATH 中的節目（JSON；「-」表示標準輸入），
+而不用標題和文字。</translation>
+    </message>
+    <message>
+        <source>After a failed upload, print every byte the program and the board exchanged.</source>
+        <translation>燒錄失敗時，印出程式和板子之間傳送的每個位元組。</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>a USB serial chip, maybe a compatible board</source>
+        <translation>USB 序列晶片（可能是相容板）</translation>
+    </message>
+    <message>
+        <source>the computer&apos;s own serial port, not an Arduino</source>
+        <translation>電腦本身的序列埠，不是 Arduino</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port&apos;s kind, the device&apos;s own name</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>no board is plugged in</source>
+        <translation>沒有接上板子</translation>
+    </message>
+    <message>
+        <source>no board is plugged in; plug it in by USB and list the ports again</source>
+        <translation>沒有接上板子，請用 USB 線接上板子，再列出一次連接埠</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; put it after its option, such as --text</source>
+        <translation>多了參數「%1」，請把它放在所屬的選項之後，例如 --text</translation>
+    </message>
+    <message>
+        <source>unknown face &apos;%1&apos;; use %2</source>
+        <translation>沒有「%1」這個字型，請用 %2</translation>
+    </message>
+    <message>
+        <source>unknown layout &apos;%1&apos;; use %2</source>
+        <translation>沒有「%1」這種格式，請用 %2</translation>
+    </message>
+    <message>
+        <source>--upload needs the board&apos;s port, such as %1; --list-ports lists the ports</source>
+        <translation>--upload 需要板子的連接埠，例如 %1；--list-ports 會列出連接埠</translation>
+    </message>
+    <message>
+        <source>--%1 and --%2 both given; give one of them</source>
+        <translation>--%1 和 --%2 不能同時使用，請擇一</translation>
+    </message>
+    <message>
+        <source>--%1 and --%2 both name %3; give each its own file</source>
+        <translation>--%1 和 --%2 都指向 %3，請各用不同的檔案</translation>
+    </message>
+    <message>
+        <source>--title-file and --text-file cannot both read standard input; give one of them a file</source>
+        <translation>--title-file 和 --text-file 不能都讀取標準輸入，請讓其中一個讀取檔案</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>執行「%1 --help」可查看更多說明。</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>警告：%1</translation>
+    </message>
+    <message>
+        <source>writing the GIF %1%</source>
+        <translation>寫入 GIF %1%</translation>
     </message>
 </context>
 </TS>

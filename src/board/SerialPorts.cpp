@@ -52,7 +52,7 @@ QList<SerialPortEntry> availablePorts()
 {
     QList<SerialPortEntry> ports;
     for (const SystemPort &port : systemPorts()) {
-        SerialPortEntry entry{port.path, port.description};
+        SerialPortEntry entry{port.path, port.description, SerialPortEntry::Kind::Builtin};
         if (port.usb) {
             entry.kind = portKind(port.usb->vendor, port.usb->product);
             entry.description += QStringLiteral(" (%1:%2)")

@@ -15,6 +15,8 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
+
 namespace {
 
 // The sketch of the show in options: refused whole when the file is no show or
@@ -144,4 +146,15 @@ JobResult writeSketchGif(const CliSketch &sketch, const QString &path,
     if (const int signal = InterruptGuard::caught())
         return {128 + signal, Messages::interrupted(InterruptGuard::name(signal), false)};
     return written;
+}
+
+JobResult listPorts(const QList<SerialPortEntry> &ports, QByteArray *lines)
+{
+    for (const SerialPortEntry &port : ports)
+        *lines += (port.path + u'\t' + Messages::port(port)).toUtf8() + '\n';
+    if (std::all_of(ports.begin(), ports.end(), [](const SerialPortEntry &port) {
+            return port.kind == SerialPortEntry::Kind::Builtin;
+        }))
+        return {0, Messages::plugBoardIn()};
+    return {};
 }

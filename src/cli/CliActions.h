@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/SerialPorts.h"
 #include "cli/CliOptions.h"
 #include "generator/SignProgram.h"
 #include "generator/SketchData.h"
@@ -36,3 +37,7 @@ JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPat
 // Writes the preview's animation of the sketch as a GIF; progress hears the percentage.
 JobResult writeSketchGif(const CliSketch &sketch, const QString &path,
                          const std::function<void(int)> &progress);
+
+// --list-ports: a line for each port, its path, a tab and what it is. When
+// none may be the board, the result's message says what to do.
+JobResult listPorts(const QList<SerialPortEntry> &ports, QByteArray *lines);

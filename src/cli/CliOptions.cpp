@@ -15,6 +15,9 @@ namespace {
 // is dropped, so a longer input is too long whatever it holds.
 constexpr qint64 kInputByteLimit = 3 * qint64(kTextLimit) + 2;
 
+// --layout's names, in CliOptions::Layout's order.
+const QStringList kLayoutNames = {QStringLiteral("code"), QStringLiteral("file")};
+
 // One name for a file however it is spelled. A link is followed even when what
 // it names does not exist yet: writing through it makes that very file.
 QString samePathKey(const QString &path, int links = 0)
@@ -49,60 +52,63 @@ JobResult readInput(const QString &path, qint64 limit, bool inputClosed, QByteAr
 JobResult parseOptions(const QStringList &arguments, CliOptions *options)
 {
     QCommandLineParser parser;
+    // Help in the user's language; Qt's own headings come from its translation.
     parser.setApplicationDescription(
-        QStringLiteral("Writes an Arduino sketch that shows a title and a scrolling text on a "
-                       "64 x 16 LED marquee sign."));
-    const QCommandLineOption help({"h", "help"}, QStringLiteral("Show this help."));
-    const QCommandLineOption version("version", QStringLiteral("Show the version."));
-    const QCommandLineOption title("title", QStringLiteral("The title, blinked and scrolled up."),
+        Messages::tr("Writes an Arduino sketch that shows a title and a scrolling text on a "
+                     "64 x 16 LED marquee sign."));
+    // Value names (TEXT, PATH) stay English: Qt lines up the descriptions by
+    // characters, and a Chinese one takes two columns.
+    const QCommandLineOption help({"h", "help"}, Messages::tr("Show this help."));
+    const QCommandLineOption version("version", Messages::tr("Show the version."));
+    const QCommandLineOption title("title", Messages::tr("The title, blinked and scrolled up."),
                                    QStringLiteral("TEXT"));
-    const QCommandLineOption text("text", QStringLiteral("The text run across the sign."),
+    const QCommandLineOption text("text", Messages::tr("The text run across the sign."),
                                   QStringLiteral("TEXT"));
     const QCommandLineOption titleFile(
-        "title-file", QStringLiteral("Read the title from PATH (UTF-8; - for standard input)."),
+        "title-file", Messages::tr("Read the title from PATH (UTF-8; - for standard input)."),
         QStringLiteral("PATH"));
     const QCommandLineOption textFile(
-        "text-file", QStringLiteral("Read the text from PATH (UTF-8; - for standard input)."),
+        "text-file", Messages::tr("Read the text from PATH (UTF-8; - for standard input)."),
         QStringLiteral("PATH"));
-    const QCommandLineOption face("face", QStringLiteral("新細明體 (ming) or 標楷體 (kai)."),
+    const QCommandLineOption face("face",
+                                  Messages::tr("The face: %1.").arg(Messages::faceChoices()),
                                   QStringLiteral("FACE"), kFaceMing);
-    const QCommandLineOption bold("bold", QStringLiteral("Draw bold."));
-    const QCommandLineOption italic("italic", QStringLiteral("Draw italic."));
+    const QCommandLineOption bold("bold", Messages::tr("Draw bold."));
+    const QCommandLineOption italic("italic", Messages::tr("Draw italic."));
     const QCommandLineOption layout(
         "layout",
-        QStringLiteral("code: the code-box text, UTF-8; file: the sketch file's CP950 bytes."),
-        QStringLiteral("LAYOUT"), QStringLiteral("code"));
+        Messages::tr("code: the code-box text, UTF-8; file: the sketch file's CP950 bytes."),
+        QStringLiteral("LAYOUT"), kLayoutNames.first());
     const QCommandLineOption output(
         {"o", "output"},
-        QStringLiteral("Write to PATH instead of standard output (its folder is made if missing)."),
+        Messages::tr("Write to PATH instead of standard output (its folder is made if missing)."),
         QStringLiteral("PATH"));
     const QCommandLineOption hex(
         "hex",
-        QStringLiteral("Write what --upload burns, the sign's player and its text, to PATH as "
-                       "Intel HEX."),
+        Messages::tr("Write what --upload burns, the sign's player and its text, to PATH as "
+                     "Intel HEX."),
         QStringLiteral("PATH"));
     const QCommandLineOption upload(
         "upload",
-        QStringLiteral("Burn the sign's player and its text to the Arduino Mega 2560 on PORT, "
-                       "writing only what changed."),
+        Messages::tr("Burn the sign's player and its text to the Arduino Mega 2560 on PORT, "
+                     "writing only what changed."),
         QStringLiteral("PORT"));
     const QCommandLineOption gif(
-        "gif", QStringLiteral("Write the sign's animation, as the preview plays it, to PATH."),
+        "gif", Messages::tr("Write the sign's animation, as the preview plays it, to PATH."),
         QStringLiteral("PATH"));
     const QCommandLineOption testPattern(
         "test-pattern",
-        QStringLiteral("Write the wiring test of the matrix instead of the text's sketch."));
+        Messages::tr("Write the wiring test of the matrix instead of the text's sketch."));
     const QCommandLineOption listPorts(
-        "list-ports", QStringLiteral("List the serial ports, likely boards first, and exit."));
+        "list-ports", Messages::tr("List the serial ports, likely boards first, and exit."));
     const QCommandLineOption show(
         "show",
-        QStringLiteral("Use the show in PATH (JSON; - for standard input) instead of the "
-                       "title and the text."),
+        Messages::tr("Use the show in PATH (JSON; - for standard input) instead of the title "
+                     "and the text."),
         QStringLiteral("PATH"));
     const QCommandLineOption verbose(
-        "verbose",
-        QStringLiteral("After a failed upload, print every byte the program and the board "
-                       "exchanged."));
+        "verbose", Messages::tr("After a failed upload, print every byte the program and the board "
+                                "exchanged."));
     parser.addOptions({help, version, title, titleFile, text, textFile, face, bold, italic, layout,
                        output, hex, upload, gif, testPattern, show, listPorts, verbose});
 
@@ -117,14 +123,14 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     }
     if (!parser.positionalArguments().isEmpty())
         return JobResult::badUsage(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+            Messages::unexpectedArgument(parser.positionalArguments().first()));
     options->face = faceNamed(parser.value(face));
     if (options->face.isEmpty())
-        return JobResult::badUsage(QStringLiteral("Unknown face '%1'.").arg(parser.value(face)));
-    const QString layoutName = parser.value(layout);
-    if (layoutName != u"code" && layoutName != u"file")
-        return JobResult::badUsage(QStringLiteral("Unknown layout '%1'.").arg(layoutName));
-    options->layout = layoutName == u"code" ? CliOptions::Layout::Code : CliOptions::Layout::File;
+        return JobResult::badUsage(Messages::unknownFace(parser.value(face)));
+    const qsizetype layoutIndex = kLayoutNames.indexOf(parser.value(layout));
+    if (layoutIndex < 0)
+        return JobResult::badUsage(Messages::unknownLayout(parser.value(layout), kLayoutNames));
+    options->layout = CliOptions::Layout(layoutIndex);
     options->bold = parser.isSet(bold);
     options->italic = parser.isSet(italic);
     options->testPattern = parser.isSet(testPattern);
@@ -134,7 +140,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     options->gif = parser.value(gif);
     options->port = parser.value(upload);
     if (parser.isSet(upload) && options->port.isEmpty())
-        return JobResult::badUsage(QStringLiteral("--upload needs a port, such as /dev/ttyACM0."));
+        return JobResult::badUsage(Messages::uploadNeedsPort());
 
     // Each output its own file: one written over another is lost without a word.
     const std::pair<const QCommandLineOption &, QString> outputs[] = {
@@ -143,10 +149,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
         for (auto second = first + 1; second != std::end(outputs); ++second) {
             if (parser.isSet(first->first) && parser.isSet(second->first) &&
                 samePathKey(first->second) == samePathKey(second->second))
-                return JobResult::badUsage(QStringLiteral("--%1 and --%2 both name %3.")
-                                               .arg(first->first.names().constLast(),
-                                                    second->first.names().constLast(),
-                                                    second->second));
+                return JobResult::badUsage(Messages::sameOutput(first->first.names().constLast(),
+                                                                second->first.names().constLast(),
+                                                                second->second));
         }
     }
 
@@ -156,7 +161,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
              {title, titleFile, text, textFile, face, bold, italic, testPattern})
             if (parser.isSet(other))
                 return JobResult::badUsage(
-                    QStringLiteral("--show and --%1 both given.").arg(other.names().constFirst()));
+                    Messages::bothGiven(show.names().constFirst(), other.names().constFirst()));
         options->showPath = parser.value(show);
         if (const JobResult read =
                 readInput(options->showPath, kShowFileLimit, options->inputClosed, &options->show);
@@ -171,8 +176,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     // The title and the text, from their options or from their files.
     if (parser.isSet(titleFile) && parser.isSet(textFile) && parser.value(titleFile) == u"-" &&
         parser.value(textFile) == u"-")
-        return JobResult::badUsage(
-            QStringLiteral("--title-file and --text-file cannot both read standard input."));
+        return JobResult::badUsage(Messages::bothReadStandardInput());
     const struct
     {
         const QCommandLineOption &option;
@@ -184,8 +188,8 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     for (const auto &source : sources) {
         const QString name = source.file.names().constFirst();
         if (parser.isSet(source.option) && parser.isSet(source.file))
-            return JobResult::badUsage(QStringLiteral("--%1 and --%2 both given.")
-                                           .arg(source.option.names().constFirst(), name));
+            return JobResult::badUsage(
+                Messages::bothGiven(source.option.names().constFirst(), name));
         if (parser.isSet(source.option))
             *source.value = parser.value(source.option);
         if (parser.isSet(source.file)) {

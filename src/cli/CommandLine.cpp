@@ -36,23 +36,12 @@ JobResult writeStandardOutput(QIODevice &out, const QByteArray &bytes)
     return JobResult::failed(Messages::cannotWriteStandardOutput(out.errorString()));
 }
 
-QByteArray portList()
+void tell(QIODevice &err, const QString &message)
 {
-    QByteArray list;
-    for (const SerialPortEntry &port : availablePorts()) {
-        QString line = port.path;
-        if (port.kind == SerialPortEntry::Kind::Mega)
-            line += QStringLiteral("\tArduino Mega 2560: ");
-        else if (port.kind == SerialPortEntry::Kind::Clone)
-            line += QStringLiteral("\tmaybe a Mega 2560 clone: ");
-        else
-            line += u'\t';
-        list += (line + port.description).toUtf8() + '\n';
-    }
-    return list;
+    say(err, QStringLiteral("%1: %2").arg(kProgram, message));
 }
 
-JobResult information(const CliOptions &options, QIODevice &out)
+JobResult information(const CliOptions &options, QIODevice &out, QIODevice &err)
 {
     switch (options.info) {
     case CliOptions::Info::Help:
@@ -60,8 +49,15 @@ JobResult information(const CliOptions &options, QIODevice &out)
     case CliOptions::Info::Version:
         return writeStandardOutput(
             out, QStringLiteral("%1 %2\n").arg(kProgram, MARQUEE_VERSION).toUtf8());
-    case CliOptions::Info::ListPorts:
-        return writeStandardOutput(out, portList());
+    case CliOptions::Info::ListPorts: {
+        QByteArray lines;
+        const JobResult listed = listPorts(availablePorts(), &lines);
+        if (const JobResult written = writeStandardOutput(out, lines); !written.ok())
+            return written;
+        if (!listed.message.isEmpty())
+            tell(err, listed.message);
+        return listed;
+    }
     case CliOptions::Info::None:
         break;
     }
@@ -71,14 +67,14 @@ JobResult information(const CliOptions &options, QIODevice &out)
 JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool errIsTerminal)
 {
     if (options.info != CliOptions::Info::None)
-        return information(options, out);
+        return information(options, out, err);
 
     CliSketch sketch;
     if (const JobResult generated = generateSketch(options, &sketch); !generated.ok())
         return generated;
     for (const QString &warning :
          sketchWarnings(sketch.data, sketch.notes, sketch.face, options.toBoard()))
-        say(err, QStringLiteral("warning: ") + warning);
+        say(err, Messages::warning(warning));
 
     // On a terminal, one line redrawn as the work goes on.
     const auto show = [&](const QString &line) {
@@ -103,9 +99,8 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
         }
     }
     if (!options.gif.isEmpty()) {
-        const JobResult gif = writeSketchGif(sketch, options.gif, [&](int percent) {
-            show(QStringLiteral("writing the GIF %1%").arg(percent));
-        });
+        const JobResult gif = writeSketchGif(
+            sketch, options.gif, [&](int percent) { show(Messages::writingGif(percent)); });
         show({});
         if (!gif.ok())
             return gif;
@@ -120,6 +115,21 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
 
 } // namespace
 
+QLocale commandLineLocale()
+{
+    // As gettext has it, the first of these that is set decides, and the C
+    // locale, a script's way to English, is not overruled by LANGUAGE as Qt
+    // would let it be.
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (value == u"C" || value == u"POSIX" || value.startsWith(u"C."))
+            return QLocale::c();
+        if (!value.isEmpty())
+            break;
+    }
+    return QLocale::system();
+}
+
 int runCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, bool errIsTerminal,
                    bool inOpen)
 {
@@ -129,9 +139,9 @@ int runCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err,
     if (result.ok())
         result = run(options, out, err, errIsTerminal);
     if (!result.ok()) {
-        say(err, QStringLiteral("%1: %2").arg(kProgram, result.message));
+        tell(err, result.message);
         if (result.status == 2)
-            say(err, QStringLiteral("Try '%1 --help' for more information.").arg(kProgram));
+            say(err, Messages::tryHelp(kProgram));
     }
     return result.status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QLocale>
 #include <QStringList>
 
 // The command-line tool: arguments as QCoreApplication::arguments() gives them
@@ -14,3 +15,6 @@
 //   marquee-sketch-cli --text 特價 --upload /dev/ttyACM0
 int runCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err,
                    bool errIsTerminal = false, bool inOpen = true);
+
+// The language of the tool's messages, as the environment asks for it.
+QLocale commandLineLocale();

@@ -18,11 +18,11 @@ QString phaseName(DisplayPhase phase)
 {
     switch (phase) {
     case DisplayPhase::BlinkTitle:
-        return QStringLiteral("明滅標題");
+        return QStringLiteral("閃爍");
     case DisplayPhase::ScrollUp:
-        return QStringLiteral("上捲");
+        return QStringLiteral("向上捲入");
     case DisplayPhase::Marquee:
-        return QStringLiteral("跑馬燈");
+        return QStringLiteral("向左跑");
     case DisplayPhase::EachColumn:
         return QStringLiteral("逐欄");
     case DisplayPhase::EachRow:
@@ -34,11 +34,11 @@ QString phaseName(DisplayPhase phase)
     case DisplayPhase::Checkerboard:
         return QStringLiteral("棋盤");
     case DisplayPhase::Blink:
-        return QStringLiteral("明滅");
+        return QStringLiteral("閃爍");
     case DisplayPhase::ScrollDown:
-        return QStringLiteral("下捲");
+        return QStringLiteral("向下捲入");
     case DisplayPhase::RunRight:
-        return QStringLiteral("右移");
+        return QStringLiteral("向右跑");
     case DisplayPhase::Pages:
         return QStringLiteral("分頁");
     }

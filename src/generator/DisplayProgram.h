@@ -27,7 +27,7 @@ enum class DisplayPhase {
     Pages
 };
 
-// The name the sketch's comments give the phase.
+// The name the windows give the phase; an effect's is the one the show window lists.
 QString phaseName(DisplayPhase phase);
 
 // One picture of the display program, held for a number of scans of the matrix.

@@ -8,6 +8,17 @@
 
 #include <QTranslator>
 
+namespace {
+
+// a, b or c
+QString oneOf(const QStringList &choices)
+{
+    return Messages::tr("%1 or %2")
+        .arg(choices.first(choices.size() - 1).join(Messages::tr(", ")), choices.last());
+}
+
+} // namespace
+
 void Messages::installTranslations(const QLocale &locale)
 {
     const auto load = [&](const QString &name, const QString &folder) {
@@ -113,6 +124,39 @@ QString Messages::noPortChosen()
     return tr("no port is chosen; plug the board in, then pick or type its port");
 }
 
+QString Messages::portKind(SerialPortEntry::Kind kind)
+{
+    switch (kind) {
+    case SerialPortEntry::Kind::Mega:
+        return QStringLiteral("Arduino Mega 2560");
+    case SerialPortEntry::Kind::Clone:
+        return tr("a USB serial chip, maybe a compatible board");
+    case SerialPortEntry::Kind::Other:
+        break;
+    case SerialPortEntry::Kind::Builtin:
+        return tr("the computer's own serial port, not an Arduino");
+    }
+    return {};
+}
+
+QString Messages::port(const SerialPortEntry &port)
+{
+    const QString kind = portKind(port.kind);
+    if (kind.isEmpty() || port.description.isEmpty())
+        return kind + port.description;
+    return tr("%1: %2", "a port's kind, the device's own name").arg(kind, port.description);
+}
+
+QString Messages::noBoard()
+{
+    return tr("no board is plugged in");
+}
+
+QString Messages::plugBoardIn()
+{
+    return tr("no board is plugged in; plug it in by USB and list the ports again");
+}
+
 QString Messages::cannotRead(const QString &path, const QString &reason)
 {
     return tr("cannot read %1: %2").arg(path, reason);
@@ -152,7 +196,9 @@ QString Messages::tooLong(bool title, int limit)
 
 QString Messages::sramWarning(int needed, int limit)
 {
-    return tr("the sketch needs %1 bytes of SRAM, more than the board's %2; shorten the text")
+    return tr("the sketch needs %1 bytes of SRAM, more than the board's %2; shorten the text, or "
+              "burn it (燒錄, --upload) or make it a show (節目, --show): those keep texts in "
+              "flash, which holds about 7,000 characters")
         .arg(needed)
         .arg(limit);
 }
@@ -224,4 +270,64 @@ QString Messages::cannotReadStandardInput(const QString &reason)
 {
     return tr("cannot read standard input: %1; give the input through a pipe or a file")
         .arg(reason);
+}
+
+QString Messages::unexpectedArgument(const QString &argument)
+{
+    return tr("unexpected argument '%1'; put it after its option, such as --text").arg(argument);
+}
+
+QString Messages::unknownFace(const QString &face)
+{
+    return tr("unknown face '%1'; use %2").arg(face, faceChoices());
+}
+
+QString Messages::unknownLayout(const QString &layout, const QStringList &layouts)
+{
+    return tr("unknown layout '%1'; use %2").arg(layout, oneOf(layouts));
+}
+
+QString Messages::uploadNeedsPort()
+{
+    return tr("--upload needs the board's port, such as %1; --list-ports lists the ports")
+        .arg(examplePort());
+}
+
+QString Messages::bothGiven(const QString &option, const QString &other)
+{
+    return tr("--%1 and --%2 both given; give one of them").arg(option, other);
+}
+
+QString Messages::sameOutput(const QString &option, const QString &other, const QString &path)
+{
+    return tr("--%1 and --%2 both name %3; give each its own file").arg(option, other, path);
+}
+
+QString Messages::bothReadStandardInput()
+{
+    return tr("--title-file and --text-file cannot both read standard input; give one of them a "
+              "file");
+}
+
+QString Messages::tryHelp(const QString &program)
+{
+    return tr("Try '%1 --help' for more information.").arg(program);
+}
+
+QString Messages::faceChoices()
+{
+    QStringList faces;
+    for (const FaceName &face : kFaces)
+        faces.append(QStringLiteral("%1 (%2)").arg(face.name, face.shortName));
+    return oneOf(faces);
+}
+
+QString Messages::warning(const QString &warning)
+{
+    return tr("warning: %1").arg(warning);
+}
+
+QString Messages::writingGif(int percent)
+{
+    return tr("writing the GIF %1%").arg(percent);
 }

@@ -2,6 +2,7 @@
 
 #include "board/BoardJob.h"
 #include "board/BoardResult.h"
+#include "board/SerialPorts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -32,6 +33,13 @@ public:
 
     // 燒錄 with the port box empty.
     static QString noPortChosen();
+    // What a port's kind says of it; empty for a USB device of no known board.
+    static QString portKind(SerialPortEntry::Kind kind);
+    // What a port is: its kind and the device's own name.
+    static QString port(const SerialPortEntry &port);
+    // No port a board may be on: the port box's hint, and --list-ports' advice.
+    static QString noBoard();
+    static QString plugBoardIn();
 
     static QString cannotRead(const QString &path, const QString &reason);
     static QString cannotWrite(const QString &path, const QString &reason);
@@ -64,4 +72,19 @@ public:
     // A show to open that is a FIFO, a device or a folder, which the window does not wait on.
     static QString notRegularFile(const QString &path);
     static QString cannotReadStandardInput(const QString &reason);
+
+    // The command line's usage errors; options are named without their dashes.
+    static QString unexpectedArgument(const QString &argument);
+    static QString unknownFace(const QString &face);
+    static QString unknownLayout(const QString &layout, const QStringList &layouts);
+    static QString uploadNeedsPort();
+    static QString bothGiven(const QString &option, const QString &other);
+    static QString sameOutput(const QString &option, const QString &other, const QString &path);
+    static QString bothReadStandardInput();
+    static QString tryHelp(const QString &program);
+    // 新細明體 (ming) or 標楷體 (kai): every face, by both its names.
+    static QString faceChoices();
+
+    static QString warning(const QString &warning);
+    static QString writingGif(int percent);
 };

@@ -15,15 +15,13 @@ namespace {
 // The preview's smallest LEDs: big enough to read, small enough to share.
 constexpr int kGifPitch = 8;
 
-constexpr QRgb kPalette[] = {kLedBackground, kLedDark, kLedLit, qRgb(0, 0, 0)};
-
 int writeToDevice(GifFileType *gif, const GifByteType *bytes, int size)
 {
     return int(static_cast<QIODevice *>(gif->UserData)
                    ->write(reinterpret_cast<const char *>(bytes), size));
 }
 
-std::vector<GifByteType> paletteIndices(const QImage &picture)
+std::vector<GifByteType> paletteIndices(const QImage &picture, const LedGif::Palette &palette)
 {
     std::vector<GifByteType> indices;
     indices.reserve(size_t(picture.width()) * picture.height());
@@ -31,19 +29,19 @@ std::vector<GifByteType> paletteIndices(const QImage &picture)
         const auto *pixels = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb colour = qRgb(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x]));
-            const auto *found = std::find(std::begin(kPalette), std::end(kPalette), colour);
-            indices.push_back(found == std::end(kPalette) ? 0 : GifByteType(found - kPalette));
+            const auto found = std::find(palette.begin(), palette.end(), colour);
+            indices.push_back(found == palette.end() ? 0 : GifByteType(found - palette.begin()));
         }
     }
     return indices;
 }
 
 // The matrix with every column showing column, as palette indices.
-std::vector<GifByteType> matrixIndices(quint16 column, int pitch)
+std::vector<GifByteType> matrixIndices(quint16 column, int pitch, const LedGif::Palette &palette)
 {
     LedFrame frame;
     frame.fill(column);
-    return paletteIndices(ledPicture(frame, pitch));
+    return paletteIndices(ledPicture(frame, pitch, palette[2]), palette);
 }
 
 // Every viewer loops a GIF that carries this block.
@@ -64,10 +62,11 @@ void LedGif::Closer::operator()(GifFileType *gif) const
     EGifCloseFile(gif, &error);
 }
 
-LedGif::LedGif(QIODevice &device, int pitch)
+LedGif::LedGif(QIODevice &device, int pitch, QRgb lit)
     : m_device(device), m_width(pitch * SketchData::kTitleColumns),
-      m_height(pitch * SketchData::kRows), m_lit(matrixIndices(0xffff, pitch)),
-      m_dark(matrixIndices(0, pitch)), m_frame(m_dark.size()), m_pitch(pitch)
+      m_height(pitch * SketchData::kRows), m_palette{kLedBackground, kLedDark, lit, qRgb(0, 0, 0)},
+      m_lit(matrixIndices(0xffff, pitch, m_palette)), m_dark(matrixIndices(0, pitch, m_palette)),
+      m_frame(m_dark.size()), m_pitch(pitch)
 {
     int error = 0;
     m_gif.reset(EGifOpen(&device, writeToDevice, &error));
@@ -76,10 +75,10 @@ LedGif::LedGif(QIODevice &device, int pitch)
         return;
     }
     const std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> colours(
-        GifMakeMapObject(std::size(kPalette), nullptr), GifFreeMapObject);
-    for (int i = 0; i < int(std::size(kPalette)); ++i)
-        colours->Colors[i] = {GifByteType(qRed(kPalette[i])), GifByteType(qGreen(kPalette[i])),
-                              GifByteType(qBlue(kPalette[i]))};
+        GifMakeMapObject(int(m_palette.size()), nullptr), GifFreeMapObject);
+    for (std::size_t i = 0; i < m_palette.size(); ++i)
+        colours->Colors[i] = {GifByteType(qRed(m_palette[i])), GifByteType(qGreen(m_palette[i])),
+                              GifByteType(qBlue(m_palette[i]))};
     EGifSetGifVersion(m_gif.get(), true);
     m_written = EGifPutScreenDesc(m_gif.get(), m_width, m_height, 8, 0, colours.get()) == GIF_OK;
     putLoopForever(m_gif.get());
@@ -129,7 +128,8 @@ bool LedGif::finish()
 bool writeDisplayGif(QIODevice &device, const SignProgram &program,
                      const std::function<bool(qsizetype)> &going)
 {
-    LedGif gif(device, kGifPitch);
+    // Lit as dim as the show's brightness, as the window's LEDs play it.
+    LedGif gif(device, kGifPitch, ledLitColour(program.show().brightness));
     for (qint64 i = 0; i < program.size(); ++i) {
         const DisplayStep step = program.at(i);
         if ((going && !going(qsizetype(i))) || !gif.add(step.frame, stepMilliseconds(step)))

@@ -2,6 +2,9 @@
 
 #include "generator/SignProgram.h"
 
+#include <QRgb>
+
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +18,11 @@ struct GifFileType;
 class LedGif
 {
 public:
-    LedGif(QIODevice &device, int pitch);
+    // The background, a dark LED, a lit one, and black to make four.
+    using Palette = std::array<QRgb, 4>;
+
+    // Lit LEDs in lit.
+    LedGif(QIODevice &device, int pitch, QRgb lit);
     ~LedGif();
     LedGif(const LedGif &) = delete;
     LedGif &operator=(const LedGif &) = delete;
@@ -36,6 +43,7 @@ private:
     bool m_written = true;
     int m_width;
     int m_height;
+    Palette m_palette;
     // The palette indices of the matrix all lit and all dark: a frame takes
     // each LED's cell from one of them.
     std::vector<unsigned char> m_lit;

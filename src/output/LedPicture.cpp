@@ -41,10 +41,19 @@ void paintLeds(QPainter &painter, const QRect &area, const LedFrame &frame, QRgb
     painter.restore();
 }
 
-QImage ledPicture(const LedFrame &frame, int pitch)
+QRgb ledLitColour(int brightness)
+{
+    const auto mix = [brightness](int dark, int lit) {
+        return dark + (lit - dark) * brightness / Show::kMaxBrightness;
+    };
+    return qRgb(mix(qRed(kLedDark), qRed(kLedLit)), mix(qGreen(kLedDark), qGreen(kLedLit)),
+                mix(qBlue(kLedDark), qBlue(kLedLit)));
+}
+
+QImage ledPicture(const LedFrame &frame, int pitch, QRgb lit)
 {
     QImage image(pitch * kColumns, pitch * kRows, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintLeds(painter, image.rect(), frame);
+    paintLeds(painter, image.rect(), frame, lit);
     return image;
 }

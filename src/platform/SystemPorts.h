@@ -17,6 +17,7 @@ struct SystemPort
 
     QString path;        // what SerialLine opens: /dev/ttyACM0, COM5
     QString description; // the device's own name, when it gives one
+    // None for the computer's own ports, such as COM1.
     std::optional<UsbIds> usb;
 };
 

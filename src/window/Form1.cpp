@@ -13,6 +13,7 @@
 #include "window/PreviewWindow.h"
 #include "window/ShowWindow.h"
 #include "window/StatusLine.h"
+#include "window/WiringWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,6 +50,9 @@ Widget *control(QWidget *parent, const char *name, const QRect &geometry, Args &
     return widget;
 }
 
+const QString kStaleCode =
+    QStringLiteral("標題、文字或字型已改，程式碼還是上次產生的：請再按「產生」");
+
 } // namespace
 
 Form1::Form1(Clipboard &clipboard, QWidget *parent)
@@ -77,6 +81,10 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
                                     QStringLiteral("寫入檔案"));
     Text3 = control<QPlainTextEdit>(this, "Text3", twips(120, 2760, 12255, 4815),
                                     QStringLiteral("Text3"));
+    // Right of the code box, where the board's pins are first needed.
+    auto *wiringHelp = control<QPushButton>(this, "wiringHelp", twips(12600, 2760, 1215, 495),
+                                            QStringLiteral("接線說明"));
+    wiringHelp->setToolTip(QStringLiteral("Mega 2560 的哪些腳位接到 LED 點陣的哪一列、哪一欄"));
     Command2 = control<QPushButton>(this, "Command2", twips(2400, 7800, 1215, 495),
                                     QStringLiteral("複製"));
     Command3 = control<QPushButton>(this, "Command3", twips(5280, 7920, 1215, 495),
@@ -119,9 +127,9 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
     // As in a classic multi-line box, Tab moves on instead of typing a tab.
     Text3->setTabChangesFocus(true);
 
-    const QList<QWidget *> tabOrder{pic,    Command1, Text1,    Text2,    Command6,
-                                    Check1, Check2,   Option1,  Option2,  Command5,
-                                    Text3,  Command2, Command3, Command4, Combo1};
+    const QList<QWidget *> tabOrder{pic,      Command1, Text1,   Text2,     Command6, Check1,
+                                    Check2,   Option1,  Option2, Command5,  Text3,    Command2,
+                                    Command3, Command4, Combo1,  wiringHelp};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -130,6 +138,13 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &Form1::copyCode);
     connect(Command3, &QPushButton::clicked, this, &Form1::openPreview);
     connect(Command6, &QPushButton::clicked, this, &Form1::openShow);
+    connect(wiringHelp, &QPushButton::clicked, this, [this] {
+        if (!m_wiring)
+            m_wiring = new WiringWindow(this);
+        m_wiring->show();
+        m_wiring->raise();
+        m_wiring->activateWindow();
+    });
     // The wiring test instead of the text; the code box keeps the text's sketch.
     connect(m_burnTestPattern, &QAction::triggered, this,
             [this] { m_burner.burn(this, signTestPattern(), true); });
@@ -144,16 +159,16 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
         if (on)
             m_canvas.setFontName(kFaceKai);
     });
-    // An open preview follows every change of what a run would draw.
+    // The code box's mark and an open preview follow every change of what a run would draw.
     for (QLineEdit *box : {Text1, Text2})
-        connect(box, &QLineEdit::textChanged, this, &Form1::refreshPreview);
+        connect(box, &QLineEdit::textChanged, this, &Form1::controlsChanged);
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{Check1, Check2})
-        connect(box, &QAbstractButton::toggled, this, &Form1::refreshPreview);
+        connect(box, &QAbstractButton::toggled, this, &Form1::controlsChanged);
     // Only the option turned on: the font is not chosen yet when the other turns off.
     for (QAbstractButton *option : std::initializer_list<QAbstractButton *>{Option1, Option2})
         connect(option, &QAbstractButton::toggled, this, [this](bool on) {
             if (on)
-                refreshPreview();
+                controlsChanged();
         });
 }
 
@@ -171,6 +186,8 @@ SketchData Form1::generate()
 {
     SketchData data;
     Text3->setPlainText(codeBoxRun(Text1->text(), Text2->text(), m_canvas, &data));
+    m_codeMadeOf = codeInputs();
+    showCodeState();
     pic->update();
     showStatus(QString(), data);
     return data;
@@ -208,10 +225,40 @@ void Form1::openPreview()
 {
     if (!m_preview)
         m_preview = new PreviewWindow(this);
+    m_preview->setCodeDiffers(m_codeStale);
     m_preview->show();
     refreshPreview();
     m_preview->raise();
     m_preview->activateWindow();
+}
+
+Form1::CodeInputs Form1::codeInputs() const
+{
+    return {Text1->text(), Text2->text(), m_canvas.font()};
+}
+
+void Form1::controlsChanged()
+{
+    showCodeState();
+    refreshPreview();
+}
+
+void Form1::showCodeState()
+{
+    // A user's own edit of the box is theirs: only what a run would change counts.
+    const bool stale = m_codeMadeOf && *m_codeMadeOf != codeInputs();
+    if (stale == m_codeStale)
+        return;
+    m_codeStale = stale;
+    QPalette tinted;
+    tinted.setColor(QPalette::Base, QColor(255, 240, 200));
+    Text3->setPalette(stale ? tinted : QPalette());
+    if (stale)
+        m_status->say(kStaleCode);
+    else if (m_status->text() == kStaleCode)
+        m_status->clear();
+    if (m_preview)
+        m_preview->setCodeDiffers(stale);
 }
 
 void Form1::refreshPreview()
@@ -227,11 +274,9 @@ void Form1::refreshPreview()
 
 void Form1::openShow()
 {
-    const Show show = classicShow(Text1->text(), Text2->text(), m_canvas.font());
     if (!m_show)
-        m_show = new ShowWindow(show, m_burner, this);
-    else if (m_show->isHidden())
-        m_show->setShow(show);
+        m_show = new ShowWindow(classicShow(Text1->text(), Text2->text(), m_canvas.font()),
+                                m_burner, this);
     m_show->show();
     m_show->raise();
     m_show->activateWindow();
@@ -259,8 +304,8 @@ void Form1::burn()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // The show window may ask to save its show first.
-    if (m_show && m_show->isVisible() && !m_show->close())
+    // The show outlives its window, so it is offered for saving here.
+    if (m_show && (!m_show->maybeSave() || (m_show->isVisible() && !m_show->close())))
         return event->ignore();
     if (!m_burner.mayClose(this))
         return event->ignore();

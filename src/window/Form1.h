@@ -6,10 +6,13 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class CanvasView;
 class PortBox;
 class PreviewWindow;
 class ShowWindow;
+class WiringWindow;
 class StatusLine;
 class Clipboard;
 class QAction;
@@ -38,14 +41,28 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What a run makes the code box from: the same again gives the same code.
+    struct CodeInputs
+    {
+        QString title;
+        QString text;
+        CanvasFont font;
+        bool operator==(const CodeInputs &) const = default;
+    };
+
     // Returns what the run sampled.
     SketchData generate();
     void writeSketchFile();
     void copyCode();
     QString codeText() const;
     void openPreview();
-    // The show window; opened anew, it starts from the classic show of the texts.
+    // The show window: the first time from the classic show of the texts,
+    // later as it was left.
     void openShow();
+    CodeInputs codeInputs() const;
+    void controlsChanged();
+    // Marks the code box, and says so, while the next run would give other code.
+    void showCodeState();
     void refreshPreview();
     void burn();
     // Shows done, followed by a warning when the sketch for data cannot fit the board.
@@ -78,5 +95,9 @@ private:
     BurnControl m_burner;
     PreviewWindow *m_preview = nullptr;
     ShowWindow *m_show = nullptr;
+    WiringWindow *m_wiring = nullptr;
     QString m_sketchPath;
+    // Unset until the first run fills the code box.
+    std::optional<CodeInputs> m_codeMadeOf;
+    bool m_codeStale = false;
 };

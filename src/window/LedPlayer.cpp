@@ -98,6 +98,7 @@ LedPlayer::~LedPlayer()
 void LedPlayer::play(const SignProgram &program, qint64 first)
 {
     m_program = program;
+    m_leds->setLitColour(ledLitColour(program.show().brightness));
     const double begin = double(m_program.scansBefore(first)) * kScanMicroseconds / 1000;
     m_stepEnd = begin;
     showStep(first);
@@ -187,7 +188,7 @@ void LedPlayer::saveGif()
                                  QStringLiteral("。"));
         return;
     }
-    const QString path = askGifPath(this, QDir(m_gifFolder).filePath(QStringLiteral("bb.gif")));
+    const QString path = askGifPath(this, QDir(m_gifFolder).filePath(m_gifName));
     if (path.isEmpty())
         return;
     m_gifFolder = QFileInfo(path).absolutePath();
@@ -239,7 +240,9 @@ void LedPlayer::gifEnded()
     delete m_gifProgress;
     m_gifProgress = nullptr;
     m_saveGif->setEnabled(true);
-    if (!m_gifSaved && !m_gifCanceled)
+    if (m_gifSaved)
+        emit gifSaved(QStringLiteral("已儲存 GIF：%1").arg(QDir::toNativeSeparators(m_gifPath)));
+    else if (!m_gifCanceled)
         QMessageBox::warning(
             this, m_saveGif->text(),
             Messages::cannotWrite(QDir::toNativeSeparators(m_gifPath), m_gifError) +

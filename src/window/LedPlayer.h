@@ -31,6 +31,8 @@ public:
     void play(const SignProgram &program, qint64 first = 0);
     // Puts a button of the owner's among the player's own, before 儲存 GIF.
     void addControl(QWidget *control);
+    // The file 儲存 GIF offers: a bare name goes in the folder of the last GIF saved.
+    void setGifName(const QString &name) { m_gifName = name; }
     LedMatrixView *leds() const { return m_leds; }
 
     // Asks where to save the GIF; an empty answer cancels. A file dialog unless replaced.
@@ -38,6 +40,10 @@ public:
 
     // Reads a steady clock in milliseconds. The system's unless replaced.
     std::function<qint64()> now;
+
+signals:
+    // A GIF was saved; the sentence names its file, for the owner's status line.
+    void gifSaved(const QString &sentence);
 
 protected:
     // A hidden player stops playing; the owner plays afresh when it shows again.
@@ -84,6 +90,7 @@ private:
     // Set by the thread, read once it has ended.
     bool m_gifSaved = false;
     QString m_gifPath;
+    QString m_gifName = QStringLiteral("bb.gif");
     QString m_gifFolder;
     QString m_gifError;
 };

@@ -1,6 +1,9 @@
 #include "window/PortBox.h"
 
 #include "board/SerialPorts.h"
+#include "jobs/Messages.h"
+
+#include <QLineEdit>
 
 PortBox::PortBox(QWidget *parent) : QComboBox(parent)
 {
@@ -28,12 +31,18 @@ void PortBox::refresh()
     const QString typed = currentText();
     clear();
     for (const SerialPortEntry &entry : availablePorts()) {
-        QString label = entry.path;
-        if (entry.kind == SerialPortEntry::Kind::Mega)
-            label += QStringLiteral("  ★ Arduino Mega 2560");
-        else if (entry.kind == SerialPortEntry::Kind::Clone)
-            label += QStringLiteral("  ☆ 可能是 Mega 2560 相容板");
-        addItem(label, entry.path);
+        // The computer's own ports are never the board; typing one still works.
+        if (entry.kind == SerialPortEntry::Kind::Builtin)
+            continue;
+        const QString mark = entry.kind == SerialPortEntry::Kind::Mega    ? QStringLiteral("★ ")
+                             : entry.kind == SerialPortEntry::Kind::Clone ? QStringLiteral("☆ ")
+                                                                          : QString();
+        // Another USB device goes by its own name.
+        const QString kind = Messages::portKind(entry.kind);
+        addItem(QStringLiteral("%1 — %2%3")
+                    .arg(entry.path, mark, kind.isEmpty() ? entry.description : kind),
+                entry.path);
     }
+    lineEdit()->setPlaceholderText(count() == 0 ? Messages::noBoard() : QString());
     setEditText(typed.isEmpty() && count() > 0 ? itemData(0).toString() : typed);
 }

@@ -2,8 +2,9 @@
 
 #include <QComboBox>
 
-// An editable list of the serial ports, likely boards first, read again each
-// time it opens. The user may also type a path.
+// An editable list of the serial ports a board may be on, likely boards first,
+// read again each time it opens; with none, it says no board is plugged in.
+// The user may also type a path.
 class PortBox : public QComboBox
 {
     Q_OBJECT

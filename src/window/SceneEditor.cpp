@@ -2,6 +2,7 @@
 
 #include "generator/DefaultTexts.h"
 #include "generator/DisplayProgram.h"
+#include "generator/SignShow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,15 +30,6 @@ template <typename Widget, typename... Args> Widget *named(const char *name, Arg
     auto *widget = new Widget(std::forward<Args>(args)...);
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-// The effects in the order of Effect.
-const QStringList &effectLabels()
-{
-    static const QStringList labels{QStringLiteral("閃爍"),     QStringLiteral("向上捲入"),
-                                    QStringLiteral("向下捲入"), QStringLiteral("向左跑"),
-                                    QStringLiteral("向右跑"),   QStringLiteral("分頁")};
-    return labels;
 }
 
 // The scene's speed as the sign shows it, in seconds or characters a second.
@@ -99,7 +91,9 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
     m_text = named<QLineEdit>("sceneText");
     m_text->setMaxLength(kTextLimit);
     m_effect = named<QComboBox>("effect");
-    m_effect->addItems(effectLabels());
+    // In the order of Effect, named as the players name them.
+    for (qsizetype i = 0; i < effectNames().size(); ++i)
+        m_effect->addItem(phaseName(effectPhase(Effect(i))));
     m_scans = named<QSpinBox>("scans");
     m_scans->setRange(1, 65535);
     m_scans->setSuffix(QStringLiteral(" 次掃描"));
@@ -236,7 +230,7 @@ void SceneEditor::fillRow(int row)
                              ? scene.text.left(kListedCharacters) + QStringLiteral("…")
                              : scene.text;
     const QString cells[] = {
-        text, effectLabels()[int(scene.effect)],
+        text, phaseName(effectPhase(scene.effect)),
         QStringLiteral("%1 次掃描（%2）").arg(scene.scans).arg(speedText(scene)),
         QStringLiteral("%1 次").arg(scene.repeat)};
     for (int column = 0; column < 4; ++column) {

@@ -4,7 +4,6 @@
 #include "generator/SignShow.h"
 #include "jobs/Messages.h"
 #include "jobs/SignJobs.h"
-#include "output/LedPicture.h"
 #include "output/ShowFile.h"
 #include "platform/ReadLimited.h"
 #include "window/BurnControl.h"
@@ -18,9 +17,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -33,15 +34,9 @@ template <typename Widget, typename... Args> Widget *named(const char *name, Arg
     return widget;
 }
 
-// Lit LEDs as dim as the brightness: between a dark LED and a fully lit one.
-QRgb litColour(int brightness)
-{
-    const auto mix = [brightness](int dark, int lit) {
-        return dark + (lit - dark) * brightness / Show::kMaxBrightness;
-    };
-    return qRgb(mix(qRed(kLedDark), qRed(kLedLit)), mix(qGreen(kLedDark), qGreen(kLedLit)),
-                mix(qBlue(kLedDark), qBlue(kLedLit)));
-}
+// Where the show files opened and saved last are kept, most recent first.
+const QString kRecentKey = QStringLiteral("recentShows");
+constexpr int kRecentFiles = 8;
 
 } // namespace
 
@@ -58,6 +53,8 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     };
 
     m_open = named<QPushButton>("open", QStringLiteral("開啟…"));
+    m_recent = named<QPushButton>("recent", QStringLiteral("最近開啟"));
+    m_recent->setMenu(new QMenu(m_recent));
     m_save = named<QPushButton>("save", QStringLiteral("儲存"));
     m_saveAs = named<QPushButton>("saveAs", QStringLiteral("另存新檔…"));
     m_editor = named<SceneEditor>("sceneEditor");
@@ -73,7 +70,7 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     m_progress = named<QProgressBar>("progress");
 
     auto *fileRow = new QHBoxLayout;
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_open, m_save, m_saveAs})
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_open, m_recent, m_save, m_saveAs})
         fileRow->addWidget(widget);
     fileRow->addStretch(1);
     fileRow->addWidget(m_editor->styleBar());
@@ -88,11 +85,15 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     resize(12 * SketchData::kTitleColumns + 40, 600);
 
     connect(m_open, &QPushButton::clicked, this, &ShowWindow::openFile);
+    // Read as it opens: another copy of the program may have added to it.
+    connect(m_recent->menu(), &QMenu::aboutToShow, this, &ShowWindow::listRecent);
     connect(m_save, &QPushButton::clicked, this, &ShowWindow::save);
     connect(m_saveAs, &QPushButton::clicked, this, &ShowWindow::saveAs);
     connect(m_editor, &SceneEditor::edited, this, &ShowWindow::edited);
     connect(m_editor, &SceneEditor::currentChanged, this, &ShowWindow::playCurrent);
     connect(&m_modeller, &ShowModeller::modelled, this, &ShowWindow::modelled);
+    connect(m_player, &LedPlayer::gifSaved, m_status,
+            [this](const QString &sentence) { m_status->say(sentence); });
     m_burner.addWindow(this, {m_burn, m_progress, m_status}, [this] { burn(); });
 
     setShow(show);
@@ -108,21 +109,14 @@ void ShowWindow::setShow(const Show &show)
     m_saved = show;
     m_path.clear();
     m_editor->setShow(show);
-    showBrightness();
     updateTitle();
     m_modeller.model(show);
 }
 
 void ShowWindow::edited()
 {
-    showBrightness();
     updateTitle();
     m_modeller.model(currentShow());
-}
-
-void ShowWindow::showBrightness()
-{
-    m_player->leds()->setLitColour(litColour(currentShow().brightness));
 }
 
 void ShowWindow::modelled()
@@ -174,11 +168,15 @@ QString ShowWindow::folder()
 
 void ShowWindow::updateTitle()
 {
-    setWindowTitle(
-        QStringLiteral("節目") +
-        (m_path.isEmpty() ? QString() : QStringLiteral(" — ") + QFileInfo(m_path).fileName()) +
-        QStringLiteral("[*]"));
+    const QFileInfo file(m_path);
+    setWindowTitle(QStringLiteral("節目") +
+                   (m_path.isEmpty() ? QString() : QStringLiteral(" — ") + file.fileName()) +
+                   QStringLiteral("[*]"));
     setWindowModified(currentShow() != m_saved);
+    // A show's GIF goes beside its file, by the same name.
+    m_player->setGifName(
+        m_path.isEmpty() ? QStringLiteral("節目.gif")
+                         : file.dir().filePath(file.completeBaseName() + QStringLiteral(".gif")));
 }
 
 void ShowWindow::openFile()
@@ -186,8 +184,40 @@ void ShowWindow::openFile()
     if (!maybeSave())
         return;
     const QString path = askShowPath(this, false, folder());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openPath(path);
+}
+
+void ShowWindow::listRecent()
+{
+    QMenu *menu = m_recent->menu();
+    menu->clear();
+    const QStringList paths = QSettings().value(kRecentKey).toStringList();
+    for (const QString &path : paths) {
+        QAction *action = menu->addAction(QDir::toNativeSeparators(path));
+        // Moved or deleted since: shown, so its going is no surprise.
+        action->setEnabled(QFileInfo(path).isFile());
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (maybeSave())
+                openPath(path);
+        });
+    }
+    if (paths.isEmpty())
+        menu->addAction(QStringLiteral("還沒有開啟或儲存過節目"))->setEnabled(false);
+}
+
+void ShowWindow::remember(const QString &path)
+{
+    QSettings settings;
+    QStringList paths = settings.value(kRecentKey).toStringList();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    settings.setValue(kRecentKey, paths.mid(0, kRecentFiles));
+}
+
+void ShowWindow::openPath(const QString &path)
+{
     m_folder = QFileInfo(path).absolutePath();
     QByteArray bytes;
     QString reason;
@@ -209,6 +239,7 @@ void ShowWindow::openFile()
     setShow(show);
     m_path = path;
     updateTitle();
+    remember(path);
 }
 
 bool ShowWindow::save()
@@ -237,6 +268,7 @@ bool ShowWindow::saveTo(const QString &path)
     m_path = path;
     m_saved = currentShow();
     updateTitle();
+    remember(path);
     m_status->say(QStringLiteral("已儲存 %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -256,7 +288,8 @@ bool ShowWindow::maybeSave()
 
 void ShowWindow::closeEvent(QCloseEvent *event)
 {
-    if (!maybeSave() || !m_burner.mayClose(this))
+    // The show stays as it is for the next opening; only its burn ends here.
+    if (!m_burner.mayClose(this))
         return event->ignore();
     m_burnWaiting = false;
     event->accept();

@@ -14,7 +14,8 @@ class QProgressBar;
 class QPushButton;
 
 // Composes a sign show of scenes and plays it on the LEDs as it is edited;
-// opens and saves show files, saves the show as a GIF, and burns it. The
+// opens and saves show files, remembering the recent ones, saves the show as
+// a GIF, and burns it. The
 // scene editor edits, the modeller models, and this window wires them.
 class ShowWindow : public QWidget
 {
@@ -30,6 +31,9 @@ public:
     // What plays: the show as it stood when it was last modelled.
     const ShowModel &model() const { return m_modeller.current(); }
 
+    // Offers to save unsaved changes; false when the user would rather stay.
+    bool maybeSave();
+
     // Asks for a show file to open or, with save, to save to; an empty answer
     // cancels. File dialogs unless replaced.
     std::function<QString(QWidget *parent, bool save, const QString &suggested)> askShowPath;
@@ -39,7 +43,7 @@ signals:
     void caughtUp();
 
 protected:
-    // Asks first when the show has unsaved changes or its upload is running.
+    // Asks first when its upload is running.
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -48,14 +52,16 @@ private:
     void modelled();
     void playCurrent();
     void showWarnings();
-    void showBrightness();
 
     void openFile();
+    void openPath(const QString &path);
+    // Fills 最近開啟's menu from the settings.
+    void listRecent();
+    // Puts path first among the recent files, kept between runs.
+    void remember(const QString &path);
     bool save();
     bool saveAs();
     bool saveTo(const QString &path);
-    // Offers to save unsaved changes; false when the user would rather stay.
-    bool maybeSave();
     QString folder();
     void updateTitle();
 
@@ -73,6 +79,7 @@ private:
     bool m_burnWaiting = false;
 
     QPushButton *m_open;
+    QPushButton *m_recent;
     QPushButton *m_save;
     QPushButton *m_saveAs;
     LedPlayer *m_player;

@@ -1,4 +1,6 @@
+#include "board/SerialPorts.h"
 #include "canvas/GlyphCanvas.h"
+#include "cli/CliActions.h"
 #include "cli/CommandLine.h"
 #include "generator/BoardMemory.h"
 #include "generator/DefaultTexts.h"
@@ -8,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +119,12 @@ private slots:
     void windowWithoutDisplay();
     void longShowsBounded_data();
     void longShowsBounded();
+    void portsOrdered_data();
+    void portsOrdered();
+    void portsListed_data();
+    void portsListed();
+    void chineseThroughout_data();
+    void chineseThroughout();
 };
 
 void TestCommandLine::writesTheSketch_data()
@@ -161,25 +170,30 @@ void TestCommandLine::fileLayoutIsCp950()
 void TestCommandLine::badUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("complaint");
-    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << QByteArray("colour");
-    QTest::newRow("unknown face") << QStringList{"--face", "Arial"} << QByteArray("Arial");
-    QTest::newRow("unknown layout") << QStringList{"--layout", "html"} << QByteArray("html");
-    QTest::newRow("missing value") << QStringList{"--title"} << QByteArray("title");
-    QTest::newRow("stray argument") << QStringList{"hello"} << QByteArray("hello");
-    QTest::newRow("upload to no port") << QStringList{"--upload", ""} << QByteArray("port");
+    QTest::addColumn<QStringList>("complaint"); // what the first line names
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << QStringList{"colour"};
+    // The valid values too, so the next try can be right.
+    QTest::newRow("unknown face") << QStringList{"--face", "Arial"}
+                                  << QStringList{"Arial", "新細明體 (ming)", "標楷體 (kai)"};
+    QTest::newRow("unknown layout")
+        << QStringList{"--layout", "html"} << QStringList{"html", "code", "file"};
+    QTest::newRow("missing value") << QStringList{"--title"} << QStringList{"title"};
+    QTest::newRow("stray argument") << QStringList{"hello"} << QStringList{"hello", "--text"};
+    QTest::newRow("upload to no port")
+        << QStringList{"--upload", ""} << QStringList{"port", "--list-ports"};
 }
 
 void TestCommandLine::badUsage()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, complaint);
+    QFETCH(QStringList, complaint);
     const Result result = runCli(arguments);
     QCOMPARE(result.status, 2);
     QCOMPARE(result.out, QByteArray());
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines.at(0).contains(complaint), lines.at(0));
+    for (const QString &word : complaint)
+        QVERIFY2(lines.at(0).contains(word.toUtf8()), lines.at(0));
     QVERIFY(lines.at(1).contains("--help"));
 }
 
@@ -353,6 +367,9 @@ void TestCommandLine::memoryWarning()
     QVERIFY2(lines[0].startsWith("warning:"), lines[0].constData());
     QVERIFY2(lines[0].contains(QByteArray::number(needed)), lines[0].constData());
     QVERIFY2(lines[0].contains("8192"), lines[0].constData());
+    // Where such a text fits: burnt, or in a show, both kept in flash.
+    for (const char *way : {"--upload", "節目", "--show"})
+        QVERIFY2(lines[0].contains(way), lines[0].constData());
 }
 
 // Bad inputs, broken environments and wrong ports: each ends in one clear
@@ -429,7 +446,7 @@ void TestCommandLine::faults_data()
                                    << QByteArray("cannot write /dev/full: No space left on device");
     QTest::newRow("control characters quoted")
         << QStringList{"--face", "\x1b]0;title\x07"} << none << "" << 2
-        << QByteArray("Unknown face '\\x1b]0;title\\x07'.");
+        << QByteArray("unknown face '\\x1b]0;title\\x07'");
     QTest::newRow("show from a closed standard input")
         << QStringList{"--show", "-"} << none << "closed input" << 1
         << QByteArray("cannot read standard input: it is closed");
@@ -619,6 +636,153 @@ void TestCommandLine::longShowsBounded()
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(err.isEmpty() ? said.isEmpty() : said.contains(err), said.constData());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"show.json"});
+}
+
+// Likely boards first; within a kind, a trailing number counts as a number.
+void TestCommandLine::portsOrdered_data()
+{
+    using Kind = SerialPortEntry::Kind;
+    QTest::addColumn<QList<SerialPortEntry>>("ports");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("COM3 before COM10") << QList<SerialPortEntry>{{"COM10", {}, Kind::Other},
+                                                                 {"COM3", {}, Kind::Other},
+                                                                 {"COM1", {}, Kind::Other}}
+                                       << QStringList{"COM1", "COM3", "COM10"};
+    QTest::newRow("ttyACM2 before ttyACM10")
+        << QList<SerialPortEntry>{{"/dev/ttyACM10", {}, Kind::Other},
+                                  {"/dev/ttyACM2", {}, Kind::Other},
+                                  {"/dev/ttyACM", {}, Kind::Other}}
+        << QStringList{"/dev/ttyACM", "/dev/ttyACM2", "/dev/ttyACM10"};
+    QTest::newRow("kind before path")
+        << QList<SerialPortEntry>{{"/dev/ttyS0", {}, Kind::Builtin},
+                                  {"/dev/ttyACM0", {}, Kind::Other},
+                                  {"/dev/ttyUSB0", {}, Kind::Clone},
+                                  {"/dev/ttyACM1", {}, Kind::Mega}}
+        << QStringList{"/dev/ttyACM1", "/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyS0"};
+}
+
+void TestCommandLine::portsOrdered()
+{
+    QFETCH(QList<SerialPortEntry>, ports);
+    QFETCH(QStringList, order);
+    QStringList paths;
+    for (const SerialPortEntry &port : orderedPorts(ports))
+        paths.append(port.path);
+    QCOMPARE(paths, order);
+}
+
+// Each line says what its port is; with no port a board may be on, the user
+// hears what to do.
+void TestCommandLine::portsListed_data()
+{
+    using Kind = SerialPortEntry::Kind;
+    QTest::addColumn<QList<SerialPortEntry>>("ports");
+    QTest::addColumn<QStringList>("says"); // on each port's line, after its path and a tab
+    QTest::addColumn<bool>("advised");
+    const SerialPortEntry mega{"/dev/ttyACM0", "Mega 2560 R3 (2341:0042)", Kind::Mega};
+    const SerialPortEntry clone{"/dev/ttyUSB0", "USB2.0-Serial (1a86:7523)", Kind::Clone};
+    const SerialPortEntry other{"/dev/ttyACM1", "Pico (2e8a:000a)", Kind::Other};
+    const SerialPortEntry builtin{"/dev/ttyS0", {}, Kind::Builtin};
+    QTest::newRow("a Mega") << QList{mega}
+                            << QStringList{"Arduino Mega 2560: Mega 2560 R3 (2341:0042)"} << false;
+    QTest::newRow("a clone's chip")
+        << QList{clone} << QStringList{"maybe a compatible board: USB2.0-Serial (1a86:7523)"}
+        << false;
+    QTest::newRow("another USB device") << QList{other} << QStringList{"Pico (2e8a:000a)"} << false;
+    QTest::newRow("the computer's own port")
+        << QList{builtin} << QStringList{"serial port, not an Arduino"} << true;
+    QTest::newRow("a board beside the computer's port")
+        << QList{mega, builtin} << QStringList{"Arduino Mega 2560", "not an Arduino"} << false;
+    QTest::newRow("no ports") << QList<SerialPortEntry>{} << QStringList{} << true;
+}
+
+void TestCommandLine::portsListed()
+{
+    QFETCH(QList<SerialPortEntry>, ports);
+    QFETCH(QStringList, says);
+    QFETCH(bool, advised);
+    QByteArray list;
+    const JobResult listed = listPorts(ports, &list);
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.message.contains(u"plug it in"), advised);
+    const QStringList lines = QString::fromUtf8(list).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), ports.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(lines[i].startsWith(ports[i].path + u'\t'), qPrintable(lines[i]));
+        QVERIFY2(lines[i].contains(says[i]), qPrintable(lines[i]));
+    }
+}
+
+// Under a Chinese locale the help and every complaint are Chinese, Qt's own
+// too; under the C locale, a script's, English whatever LANGUAGE says.
+void TestCommandLine::chineseThroughout_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("chinese");
+    const QStringList taiwan{"LANG=zh_TW.UTF-8"};
+    QTest::newRow("help") << QStringList{"--help"} << taiwan << true;
+    QTest::newRow("unknown option") << QStringList{"--顏色"} << taiwan << true;
+    QTest::newRow("missing value") << QStringList{"--title"} << taiwan << true;
+    QTest::newRow("stray argument") << QStringList{"你好"} << taiwan << true;
+    QTest::newRow("unknown face") << QStringList{"--face", "隸書"} << taiwan << true;
+    QTest::newRow("unknown layout") << QStringList{"--layout", "網頁"} << taiwan << true;
+    QTest::newRow("show beside a title")
+        << QStringList{"--show", "節目", "--title", "歡迎"} << taiwan << true;
+    QTest::newRow("title twice") << QStringList{"--title", "歡迎", "--title-file", "標題"} << taiwan
+                                 << true;
+    QTest::newRow("one file for two outputs")
+        << QStringList{"-o", "甲", "--hex", "甲"} << taiwan << true;
+    QTest::newRow("both from standard input")
+        << QStringList{"--title-file", "-", "--text-file", "-"} << taiwan << true;
+    QTest::newRow("upload to no port") << QStringList{"--upload", ""} << taiwan << true;
+    QTest::newRow("past the sketch's SRAM")
+        << QStringList{"--text", QString(300, u'a'), "-o", "/dev/null"} << taiwan << true;
+    QTest::newRow("through LANGUAGE")
+        << QStringList{"--help"} << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=zh_TW:en"} << true;
+    QTest::newRow("help under C") << QStringList{"--help"}
+                                  << QStringList{"LC_ALL=C.UTF-8", "LANGUAGE=zh_TW"} << false;
+    QTest::newRow("unknown face under C")
+        << QStringList{"--face", "隸書"} << QStringList{"LANG=C", "LANGUAGE=zh_TW"} << false;
+}
+
+void TestCommandLine::chineseThroughout()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, chinese);
+    const auto said = [&](const QStringList &settings) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        for (const QString &setting : settings)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(env);
+        process.start(CLI_PATH, arguments);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    };
+    QString text = said(environment);
+    if (!chinese) {
+        QCOMPARE(text, said({"LANG=C.UTF-8"}));
+        return;
+    }
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(text));
+    // Left in English: the program's and the options' names, the value names,
+    // the layouts and faces as typed, and names of things.
+    text.remove(QStringLiteral(CLI_PATH)).remove(QStringLiteral("marquee-sketch-cli"));
+    text.remove(QRegularExpression(QStringLiteral("--?[a-z][a-z-]*|/dev/\\S+")));
+    const QStringList kept{"TEXT", "PATH", "FACE",    "LAYOUT", "PORT",  "code", "file",
+                           "ming", "kai",  "Arduino", "Mega",   "Intel", "HEX",  "GIF",
+                           "JSON", "UTF",  "CP",      "LED",    "USB",   "SRAM"};
+    QRegularExpressionMatchIterator words =
+        QRegularExpression(QStringLiteral("[A-Za-z]{2,}")).globalMatch(text);
+    while (words.hasNext()) {
+        const QString word = words.next().captured();
+        QVERIFY2(kept.contains(word), qPrintable(word + u'\n' + text));
+    }
 }
 
 QTEST_MAIN(TestCommandLine)

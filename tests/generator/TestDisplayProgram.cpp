@@ -131,24 +131,24 @@ void TestDisplayProgram::showSteps_data()
 
     const SignShow blink = markedShow({{{}, Effect::Blink, 5, 2, 3}});
     QTest::newRow("blink, second repeat lit")
-        << blink << qint64(2) << "明滅 2/3" << 5 << 0x1234 << 0;
-    QTest::newRow("blink, third repeat dark") << blink << qint64(5) << "明滅 3/3" << 2 << 0 << 0;
+        << blink << qint64(2) << "閃爍 2/3" << 5 << 0x1234 << 0;
+    QTest::newRow("blink, third repeat dark") << blink << qint64(5) << "閃爍 3/3" << 2 << 0 << 0;
     // Shifted down 15 rows, only the bottom row would show: 0x1234 has none.
     const SignShow down = markedShow({{{}, Effect::ScrollDown, 4, 0, 1}});
-    QTest::newRow("scroll-down start") << down << qint64(0) << "下捲 1/16" << 4 << 0 << 0;
-    QTest::newRow("scroll-down end") << down << qint64(15) << "下捲 16/16" << 4 << 0x1234 << 0;
+    QTest::newRow("scroll-down start") << down << qint64(0) << "向下捲入 1/16" << 4 << 0 << 0;
+    QTest::newRow("scroll-down end") << down << qint64(15) << "向下捲入 16/16" << 4 << 0x1234 << 0;
     // Enters from the left with its last column; 70 + 65 steps a play.
     const SignShow right = markedShow({{{}, Effect::RunRight, 1, 0, 2}});
     QTest::newRow("run-right, last column enters")
-        << right << qint64(1) << "右移 2/135" << 1 << 0xffff << 0;
+        << right << qint64(1) << "向右跑 2/135" << 1 << 0xffff << 0;
     QTest::newRow("run-right, first column leaves")
-        << right << qint64(133) << "右移 134/135" << 1 << 0 << 0x1234;
+        << right << qint64(133) << "向右跑 134/135" << 1 << 0 << 0x1234;
     QTest::newRow("run-right, second play starts dark")
-        << right << qint64(135) << "右移 1/135" << 1 << 0 << 0;
+        << right << qint64(135) << "向右跑 1/135" << 1 << 0 << 0;
     const SignShow pages =
         markedShow({{{}, Effect::RunLeft, 6, 0, 2}, {{}, Effect::Pages, 9, 0, 1}});
     QTest::newRow("run-left, first column at left, second play")
-        << pages << qint64(135 + 64) << "跑馬燈 65/135" << 6 << 0x1234 << 0;
+        << pages << qint64(135 + 64) << "向左跑 65/135" << 6 << 0x1234 << 0;
     QTest::newRow("pages, first") << pages << qint64(270) << "分頁 1/2" << 9 << 0x1234 << 0;
     QTest::newRow("pages, second, dark past the width")
         << pages << qint64(271) << "分頁 2/2" << 9 << 0x0040 << 0;

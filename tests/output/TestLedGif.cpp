@@ -93,6 +93,7 @@ class TestLedGif : public QObject
 private slots:
     void pictureLightsTheFrame_data();
     void pictureLightsTheFrame();
+    void gifHoldsEveryStep_data();
     void gifHoldsEveryStep();
     void refusedWriteIsReported();
 };
@@ -120,13 +121,22 @@ void TestLedGif::pictureLightsTheFrame()
     }
 }
 
+void TestLedGif::gifHoldsEveryStep_data()
+{
+    QTest::addColumn<int>("brightness");
+    QTest::newRow("brightest") << Show::kMaxBrightness;
+    QTest::newRow("dimmed to 5") << 5;
+}
+
 void TestLedGif::gifHoldsEveryStep()
 {
+    QFETCH(int, brightness);
+    const QRgb lit = ledLitColour(brightness);
     const std::vector<std::pair<LedFrame, double>> steps = {
         {diagonal(0), 42}, {diagonal(1), 42}, {diagonal(2), 42}, {LedFrame{}, 700}};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    LedGif writer(buffer, 8);
+    LedGif writer(buffer, 8, lit);
     for (const auto &[frame, milliseconds] : steps)
         QVERIFY(writer.add(frame, milliseconds));
     QVERIFY(writer.finish());
@@ -143,7 +153,7 @@ void TestLedGif::gifHoldsEveryStep()
     QCOMPARE(delayOf(gif.get(), 3), 70);
     // Every pixel as the matrix's picture has it.
     for (int image = 0; image < 4; ++image) {
-        const QImage picture = ledPicture(steps[image].first, 8);
+        const QImage picture = ledPicture(steps[image].first, 8, lit);
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 if (colourAt(gif.get(), image, {x, y}) != picture.pixel(x, y))

@@ -7,6 +7,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Folders.h"
 #include "window/Form1.h"
+#include "window/PreviewWindow.h"
 
 #include "Dialogs.h"
 
@@ -127,12 +128,15 @@ private slots:
     void startState();
     void tabOrder();
     void nothingOverlaps();
+    void wiringHelp();
     void burnRefused_data();
     void burnRefused();
     void textWarnings();
     void generateFillsCodeBox();
     void copy_data();
     void copy();
+    void staleCode_data();
+    void staleCode();
     void fontChoice_data();
     void fontChoice();
     void writeSketchFile();
@@ -227,6 +231,8 @@ void TestForm1::controls_data()
     QTest::newRow("Combo1") << "Combo1" << QString() << QRect(528, 528, 177, 33);
     QTest::newRow("Command6") << "Command6"
                               << "節目…" << QRect(760, 48, 81, 33);
+    QTest::newRow("wiringHelp") << "wiringHelp"
+                                << "接線說明" << QRect(840, 184, 81, 33);
 }
 
 void TestForm1::controls()
@@ -286,7 +292,7 @@ void TestForm1::tabOrder()
 
     QCOMPARE(order, QStringList({"pic", "Command1", "Text1", "Text2", "Command6", "Check1",
                                  "Check2", "Option1", "Option2", "Command5", "Text3", "Command2",
-                                 "Command3", "Command4", "Combo1"}));
+                                 "Command3", "Command4", "Combo1", "wiringHelp"}));
 }
 
 void TestForm1::burnRefused_data()
@@ -343,6 +349,13 @@ void TestForm1::nothingOverlaps()
     }
 }
 
+void TestForm1::wiringHelp()
+{
+    click("wiringHelp");
+    const auto *wiring = m_form->findChild<QWidget *>(QStringLiteral("wiring"));
+    QVERIFY(wiring && wiring->isWindow() && wiring->isVisible());
+}
+
 void TestForm1::generateFillsCodeBox()
 {
     GlyphCanvas canvas;
@@ -386,6 +399,58 @@ void TestForm1::copy()
     }
     QCOMPARE(copiedCode(), copied);
     QCOMPARE(m_clipboard.calls, QStringList({"clear", "setText"}));
+}
+
+void TestForm1::staleCode_data()
+{
+    // After a run: buttons clicked, then text typed at the end of a box.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stale");
+
+    QTest::newRow("title typed") << QStringList() << "Text1"
+                                 << "!" << true;
+    QTest::newRow("標楷體") << QStringList{"Option2"} << ""
+                            << "" << true;
+    QTest::newRow("粗體") << QStringList{"Check1"} << ""
+                          << "" << true;
+    QTest::newRow("粗體 on and off again") << QStringList{"Check1", "Check1"} << ""
+                                           << "" << false;
+    QTest::newRow("code box edited") << QStringList() << "Text3"
+                                     << "// mine" << false;
+}
+
+void TestForm1::staleCode()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, stale);
+    auto *code = control<QPlainTextEdit>("Text3");
+    const QColor plain = code->palette().color(QPalette::Base);
+    click("Command1");
+    click("Command3");
+    const auto *preview = m_form->findChild<PreviewWindow *>()->findChild<QLabel *>("status");
+    // The box tinted, the status line's sentence, the preview's.
+    const auto marks = [&] {
+        return QList<bool>{
+            code->palette().color(QPalette::Base) != plain,
+            control<QLabel>("status")->text().contains(QStringLiteral("「產生」")),
+            preview->text().contains(QStringLiteral("與程式碼不同")),
+        };
+    };
+    QCOMPARE(marks(), QList<bool>(3, false));
+
+    for (const QString &name : clicks)
+        click(name.toLatin1());
+    code->moveCursor(QTextCursor::End);
+    if (!box.isEmpty())
+        QTest::keyClicks(control<QWidget>(box.toLatin1()), typed);
+    QCOMPARE(marks(), QList<bool>(3, stale));
+    // The next run clears them.
+    click("Command1");
+    QCOMPARE(marks(), QList<bool>(3, false));
 }
 
 void TestForm1::fontChoice_data()

@@ -334,6 +334,9 @@ void TestPreview::savesGif()
     const QString path = folder.filePath(QStringLiteral("sign.gif"));
     QString suggested;
     QCOMPARE(saveGif(path, &suggested), QString());
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("bb.gif"));
+    const QString status = preview<QLabel>("status")->text();
+    QVERIFY2(status.contains(QDir::toNativeSeparators(path)), qPrintable(status));
     // Never beside the program, which may be installed where nobody writes.
     QVERIFY2(!suggested.startsWith(QCoreApplication::applicationDirPath()), qPrintable(suggested));
     // The next time, the folder it went to; the dialog canceled.

@@ -1,14 +1,16 @@
 // The show window: starts from the main window's texts, edits scenes, plays
-// the scene being edited as the model gives it, keeps files and asks before
-// losing changes.
+// the scene being edited as the model gives it, keeps its show while the
+// program runs, keeps files and remembers them, and asks before losing changes.
 
 #include "generator/GenerationRun.h"
 #include "generator/SignProgram.h"
 #include "jobs/Messages.h"
+#include "output/LedPicture.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
 #include "window/Form1.h"
 #include "window/LedMatrixView.h"
+#include "window/LedPlayer.h"
 #include "window/ShowWindow.h"
 
 #include "Dialogs.h"
@@ -18,13 +20,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <stdlib.h>
 #include <thread>
@@ -96,6 +105,15 @@ private:
 };
 #endif
 
+struct GifCloser
+{
+    void operator()(GifFileType *gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
 Show threeScenes()
 {
     Show show;
@@ -119,7 +137,13 @@ private slots:
     void startsFromTheTexts();
     void editsPlayTheScene_data();
     void editsPlayTheScene();
+    void keepsItsShow_data();
+    void keepsItsShow();
     void savesAndOpens();
+    void recentFiles();
+    void gifDimmedAsPlayed_data();
+    void gifDimmedAsPlayed();
+    void gifBesideTheShow();
     void openRefused_data();
     void openRefused();
     void closingAsks_data();
@@ -152,6 +176,25 @@ private:
         QVERIFY(m_window->findChild<LedMatrixView *>()->frame() ==
                 program.at(program.sceneStart(std::size_t(row))).frame);
     }
+    // Clicks the player's 儲存 GIF, answering path, and waits until saving ends;
+    // returns what a message box said.
+    QString saveGif(const QString &path, QString *offered = nullptr)
+    {
+        auto *player = m_window->findChild<LedPlayer *>();
+        player->askGifPath = [path, offered](QWidget *, const QString &suggested) {
+            if (offered)
+                *offered = suggested;
+            return path;
+        };
+        auto *button = player->findChild<QPushButton *>("saveGif");
+        QTest::mouseClick(button, Qt::LeftButton);
+        return messageUntil([button] { return button->isEnabled(); });
+    }
+    void saveShowAs(const QString &path)
+    {
+        m_window->askShowPath = [path](QWidget *, bool, const QString &) { return path; };
+        QTest::mouseClick(control<QPushButton>("saveAs"), Qt::LeftButton);
+    }
 
     NoClipboard m_clipboard;
     std::unique_ptr<Form1> m_form;
@@ -162,10 +205,14 @@ private:
 void TestShowWindow::initTestCase()
 {
     Messages::installTranslations(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    // Settings of the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("marquee-sketch-tests"));
 }
 
 void TestShowWindow::init()
 {
+    QSettings().clear();
     m_form = std::make_unique<Form1>(m_clipboard);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -230,6 +277,40 @@ void TestShowWindow::editsPlayTheScene()
     checkPlaying();
 }
 
+void TestShowWindow::keepsItsShow_data()
+{
+    QTest::addColumn<bool>("inFile");
+    QTest::newRow("never saved") << false;
+    QTest::newRow("saved, then edited") << true;
+}
+
+void TestShowWindow::keepsItsShow()
+{
+    QFETCH(bool, inFile);
+    open();
+    m_window->setShow(threeScenes());
+    control<QSpinBox>("brightness")->setValue(5);
+    control<QComboBox>("face")->setCurrentText(kFaceKai);
+    if (inFile)
+        saveShowAs(m_folder.filePath(QStringLiteral("kept.json")));
+    control<QLineEdit>("sceneText")->setText(QStringLiteral("光臨"));
+    const Show before = m_window->currentShow();
+    const QString title = m_window->windowTitle();
+    QVERIFY(m_window->isWindowModified());
+
+    // Closing the window alone loses nothing, so it asks nothing.
+    Answer answer(QMessageBox::Cancel);
+    QVERIFY(m_window->close());
+    QCOMPARE(answer.message, QString());
+    m_form->findChild<QLineEdit *>("Text2")->setText(QStringLiteral("另一段文字"));
+    open();
+    QCOMPARE(m_window->currentShow(), before);
+    QCOMPARE(control<QSpinBox>("brightness")->value(), 5);
+    QCOMPARE(m_window->windowTitle(), title);
+    QVERIFY(m_window->isWindowModified());
+    checkPlaying();
+}
+
 void TestShowWindow::savesAndOpens()
 {
     open();
@@ -279,6 +360,100 @@ void TestShowWindow::savesAndOpens()
     QCOMPARE(offered, m_folder.path());
     QCOMPARE(m_window->currentShow(), saved);
     QCOMPARE(control<QSpinBox>("brightness")->value(), 3);
+}
+
+void TestShowWindow::recentFiles()
+{
+    open();
+    const QString first = m_folder.filePath(QStringLiteral("recent/first.json"));
+    const QString second = m_folder.filePath(QStringLiteral("recent/second.json"));
+    saveShowAs(first);
+    saveShowAs(second);
+    m_window->askShowPath = [&first](QWidget *, bool, const QString &) { return first; };
+    QTest::mouseClick(control<QPushButton>("open"), Qt::LeftButton);
+    QVERIFY(QFile::remove(second));
+
+    // The next run lists them, the last opened first, a file gone since greyed.
+    m_form = std::make_unique<Form1>(m_clipboard);
+    m_form->show();
+    open();
+    QMenu *menu = control<QPushButton>("recent")->menu();
+    emit menu->aboutToShow();
+    QStringList listed;
+    QList<bool> enabled;
+    for (const QAction *action : menu->actions()) {
+        listed.append(action->text());
+        enabled.append(action->isEnabled());
+    }
+    QCOMPARE(listed,
+             QStringList({QDir::toNativeSeparators(first), QDir::toNativeSeparators(second)}));
+    QCOMPARE(enabled, QList<bool>({true, false}));
+    menu->actions().constFirst()->trigger();
+    QVERIFY2(m_window->windowTitle().contains(QStringLiteral("first.json")),
+             qPrintable(m_window->windowTitle()));
+}
+
+void TestShowWindow::gifDimmedAsPlayed_data()
+{
+    QTest::addColumn<int>("brightness");
+    QTest::newRow("brightest") << Show::kMaxBrightness;
+    QTest::newRow("5 of 8") << 5;
+}
+
+void TestShowWindow::gifDimmedAsPlayed()
+{
+    QFETCH(int, brightness);
+    open();
+    // Held at the first step, which is the GIF's first image.
+    QTest::mouseClick(m_window->findChild<QPushButton *>("pause"), Qt::LeftButton);
+    Show show = threeScenes();
+    show.brightness = brightness;
+    m_window->setShow(show);
+    QTRY_VERIFY(m_window->model().show == show);
+    const QString path = m_folder.filePath(QStringLiteral("dimmed.gif"));
+    QCOMPARE(saveGif(path), QString());
+
+    // A lit LED of the first frame, on the screen and in the GIF.
+    auto *leds = m_window->findChild<LedMatrixView *>();
+    const LedFrame &frame = leds->frame();
+    const auto lit = std::find_if(frame.begin(), frame.end(), [](quint16 c) { return c != 0; });
+    QVERIFY(lit != frame.end());
+    const int x = int(lit - frame.begin());
+    const int y = std::countr_zero(*lit);
+    const QRgb played = leds->grab().toImage().pixel(ledRect(leds->rect(), x, y).center());
+
+    int error = 0;
+    const std::unique_ptr<GifFileType, GifCloser> gif(
+        DGifOpenFileName(QFile::encodeName(path).constData(), &error));
+    QVERIFY(gif);
+    QCOMPARE(DGifSlurp(gif.get()), GIF_OK);
+    const int pitch = LedMatrixView::kMinimumPitch;
+    const QPoint centre =
+        ledRect({0, 0, pitch * SketchData::kTitleColumns, pitch * SketchData::kRows}, x, y)
+            .center();
+    const SavedImage &first = gif->SavedImages[0];
+    const GifColorType colour =
+        gif->SColorMap->Colors[first.RasterBits[centre.y() * first.ImageDesc.Width + centre.x()]];
+    QCOMPARE(qRgb(colour.Red, colour.Green, colour.Blue), played);
+    QCOMPARE(played == kLedLit, brightness == Show::kMaxBrightness);
+}
+
+void TestShowWindow::gifBesideTheShow()
+{
+    open();
+    QTRY_VERIFY(m_window->model().show == m_window->currentShow());
+    // Unsaved, the show's GIF is offered by the show's name, where the last one went.
+    const QString elsewhere = m_folder.filePath(QStringLiteral("elsewhere.gif"));
+    QCOMPARE(saveGif(elsewhere), QString());
+    const QString status = control<QLabel>("status")->text();
+    QVERIFY2(status.contains(QDir::toNativeSeparators(elsewhere)), qPrintable(status));
+    QString offered;
+    QCOMPARE(saveGif(QString(), &offered), QString());
+    QCOMPARE(offered, m_folder.filePath(QStringLiteral("節目.gif")));
+    // Saved, beside its file by its name.
+    saveShowAs(m_folder.filePath(QStringLiteral("shop/window.json")));
+    QCOMPARE(saveGif(QString(), &offered), QString());
+    QCOMPARE(offered, m_folder.filePath(QStringLiteral("shop/window.gif")));
 }
 
 void TestShowWindow::openRefused_data()
@@ -375,9 +550,9 @@ void TestShowWindow::closingAsks()
     }
     QCOMPARE(m_window->isVisible(), !closed);
     QCOMPARE(QFile::exists(path), written);
-    // Opened again after closing, it starts afresh from the texts.
+    // Opened again, it holds the show as it was left.
     QTest::mouseClick(m_form->findChild<QPushButton *>("Command6"), Qt::LeftButton);
-    QCOMPARE(m_window->currentShow().font.italic, !closed);
+    QCOMPARE(m_window->currentShow().font.italic, edit);
 }
 
 void TestShowWindow::burnRefusals_data()
