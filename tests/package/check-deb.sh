@@ -37,7 +37,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Debian 13 renamed some libraries for 64-bit time (libqt6core6t64).
 for pkg in fonts-arphic-uming fonts-cns11643-kai qt6-translations-l10n \
-    libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6; do
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libgif7; do
     grep -Eq "(^|, )$pkg(t64)?( |,|$)" <<<"$depends" || fail "Depends lacks $pkg"
 done
 # The program burns the sign itself: no compiler or uploader at run time.
