@@ -75,6 +75,11 @@ fi
 
 work=$cache/qt-$upstream-build
 unpack qt6-base "$version"
+# Qt 6.8 left font collections out of the folder its FreeType database reads,
+# which is where the command line finds 新細明體 (mingliu.ttc): put them back.
+scan=source/src/gui/text/freetype/qfreetypefontdatabase.cpp
+grep -q '\*\.ttc' "$scan" || sed -i 's|^\( *\)u"\*\.ttf"_s,|&\n\1u"*.ttc"_s,|' "$scan"
+grep -q '\*\.ttc' "$scan" || { echo "windows-libs.sh: cannot add *.ttc to $scan" >&2; exit 1; }
 
 # Kept with the install: Qt's own toolchain file loads it for every build after.
 mkdir -p "$prefix"
