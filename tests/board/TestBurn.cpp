@@ -2,12 +2,11 @@
 // it must write, given what the board holds; and burns to a virtual board that
 // runs the real bootloader, down to the flash it leaves and the pages it wrote.
 
+#include "VirtualBoard.h"
 #include "board/ImageBurn.h"
 #include "board/ShowImage.h"
 #include "show_image.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,51 +90,6 @@ int lastPage(const QByteArray &bytes)
 {
     return int(bytes.size() / kPage) - 1;
 }
-
-// A virtual Mega 2560 that ends once the burnt program starts.
-class VirtualBoard
-{
-public:
-    // The port, or empty when the board did not start.
-    QString start(const QByteArray &preload)
-    {
-        QStringList arguments{QStringLiteral("--board"), path("flash.bin"), QStringLiteral("0")};
-        if (!preload.isEmpty()) {
-            QFile file(path("preload.bin"));
-            if (!file.open(QIODevice::WriteOnly) || file.write(preload) != preload.size())
-                return {};
-            file.close();
-            arguments << QStringLiteral("--flash-in") << path("preload.bin");
-        }
-        m_probe.start(QStringLiteral(PROBE_PATH), arguments);
-        while (!m_probe.canReadLine() && m_probe.waitForReadyRead(30000)) {
-        }
-        const QString line = QString::fromLatin1(m_probe.readLine()).trimmed();
-        return line.startsWith(u"pty ") ? line.mid(4) : QString();
-    }
-    // The program-flash messages the bootloader was sent; -1 when the board failed.
-    int pages()
-    {
-        if (!m_probe.waitForFinished(60000) || m_probe.exitCode() != 0)
-            return -1;
-        const QByteArray out = m_probe.readAllStandardOutput();
-        const qsizetype at = out.lastIndexOf("pages ");
-        return at < 0 ? -1 : out.mid(at + 6).trimmed().toInt();
-    }
-    // The port goes away with the board, as when its cable is pulled.
-    void unplug() { m_probe.kill(); }
-    QByteArray flash()
-    {
-        QFile file(path("flash.bin"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
-
-    QTemporaryDir m_dir;
-    QProcess m_probe;
-};
 
 // A bootloader of the test's own on a pseudo-terminal: signs on, gives
 // signature, takes every page and reads back erased flash.
@@ -284,13 +238,14 @@ void TestBurn::burnsToBoard()
     QFETCH(int, pages);
 
     VirtualBoard board;
-    const QString port = board.start(preload);
+    const QString port = board.start(0, preload);
     QVERIFY(!port.isEmpty());
     const std::atomic<bool> cancel = false;
     const BurnResult result = burnImage(port, image, cancel);
     QCOMPARE(result.failure, BoardFailure::None);
     QCOMPARE(result.pagesWritten, pages);
-    QCOMPARE(board.pages(), pages);
+    QVERIFY(board.finished());
+    QCOMPARE(board.pagesWritten(), pages);
     QCOMPARE(board.flash().left(image.size()), image);
 }
 
@@ -298,7 +253,7 @@ void TestBurn::canceledThenAgain()
 {
     const QByteArray bytes = image(10);
     VirtualBoard board;
-    const QString port = board.start({});
+    const QString port = board.start(0);
     QVERIFY(!port.isEmpty());
     std::atomic<bool> cancel = false;
     const BurnResult first =
@@ -314,7 +269,8 @@ void TestBurn::canceledThenAgain()
     QCOMPARE(second.failure, BoardFailure::None);
     // The first left no valid root: the second wrote everything.
     QCOMPARE(second.pagesWritten, lastPage(bytes) + 2);
-    QCOMPARE(board.pages(), first.pagesWritten + second.pagesWritten);
+    QVERIFY(board.finished());
+    QCOMPARE(board.pagesWritten(), first.pagesWritten + second.pagesWritten);
     QCOMPARE(board.flash().left(bytes.size()), bytes);
 }
 

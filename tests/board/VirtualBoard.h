@@ -27,16 +27,21 @@ public:
         const QString line = QString::fromLatin1(m_probe.readLine()).trimmed();
         return line.startsWith(u"pty ") ? line.mid(4) : QString();
     }
-    // The run lines the player scanned out; empty when the board failed.
-    QStringList runs()
+    // Waits, once, for the board to stop; false when it failed.
+    bool finished()
     {
         if (!m_probe.waitForFinished(120000) || m_probe.exitCode() != 0)
-            return {};
+            return false;
         m_output =
             QString::fromLatin1(m_probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        return m_output.filter(QStringLiteral("run "));
+        return true;
     }
-    // The pages the bootloader was sent, once runs() returned.
+    // The run lines the player scanned out, once it stopped; empty when the board failed.
+    QStringList runs()
+    {
+        return finished() ? m_output.filter(QStringLiteral("run ")) : QStringList();
+    }
+    // The pages the bootloader was sent, once the board finished.
     int pagesWritten() const
     {
         const QStringList pages = m_output.filter(QStringLiteral("pages "));

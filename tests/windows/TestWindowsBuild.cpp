@@ -129,7 +129,7 @@ void TestWindowsBuild::uploadThroughComPort()
                            texts + QStringList{"--upload", "COM5"}, &err, true);
     QFile::remove(com5);
     QVERIFY2(status == 0, err.constData());
-    board.runs();
+    QVERIFY(board.finished());
     QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);
     QCOMPARE(board.flash().left(image.size()), image);
 }
