@@ -8,7 +8,6 @@
 #include "show_image.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
