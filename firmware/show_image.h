@@ -7,8 +7,12 @@
  *   header         the scene table, then one CRC-32 for each block of column pages
  *   data           the scenes' column words, the narrower scenes first
  *
- * A burn writes page 0 last, so a root that passes its check means every page
- * it describes was written whole. */
+ * The player checks every page against its CRC at power-on. The program's own
+ * burn writes page 0 last, with the commit word after the root; no image file
+ * carries that word, so another writer of the same bytes stopped part way
+ * (page 0 and the scene table new, the columns old) never passes for a
+ * finished burn, and only under it does a later burn trust the board's table
+ * of block CRCs instead of writing everything. */
 #ifndef SHOW_IMAGE_H
 #define SHOW_IMAGE_H
 
@@ -19,6 +23,9 @@
  * stays short; the last block may hold fewer pages. */
 #define SHOW_BLOCK_PAGES 4
 #define SHOW_ROOT_ADDRESS 4UL
+/* root.check ^ SHOW_COMMIT_KEY, right after the root. */
+#define SHOW_COMMIT_ADDRESS 32UL
+#define SHOW_COMMIT_KEY 0x54494D43UL
 #define SHOW_PLAYER_ADDRESS 0x100UL
 /* The bootloader never erases past this, so an image must end below it. */
 #define SHOW_IMAGE_LIMIT 0x3C000UL
@@ -47,6 +54,7 @@ struct show_root
     uint32_t data;       /* the first column page; the page CRCs end here */
     uint32_t check;      /* CRC-32 of the fields above and of header .. data */
 };
+/* Every CRC here is zlib's: reflected 0xEDB88320, start and end inverted. */
 
 struct show_scene
 {
@@ -60,5 +68,4 @@ struct show_scene
     uint16_t reserved;
 };
 
-/* CRC-32 as zlib computes it (reflected 0xEDB88320, start and end inverted). */
 #endif

@@ -16,7 +16,7 @@ upstream=${version%%+*}
 upstream=${upstream%%-*}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/marquee-sketch/windows
 # The suffix changes whenever what is built here does.
-prefix=$cache/qt-$upstream-2
+prefix=$cache/qt-$upstream-3
 if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake && -f $prefix/lib/libgif.a ]]; then
     echo "$prefix" >&3
     exit 0
@@ -97,8 +97,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 CMAKE
 
 # Only what the program uses, with Qt's own copies of the libraries it draws
-# and reads with; the switches Debian's sources need for this target.
+# and reads with; the switches Debian's sources need for this target. PCRE2's
+# JIT compiler is left out: under Wine it faulted in one burn out of four, and
+# no pattern here is matched often enough to gain from it.
 cmake -S source -B build -G Ninja \
+    -DCMAKE_C_FLAGS=-DPCRE2_DISABLE_JIT \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -111,6 +114,10 @@ cmake -S source -B build -G Ninja \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_freetype=ON -DFEATURE_direct2d=ON
 cmake --build build --parallel "$(nproc)"
+if x86_64-w64-mingw32-nm build/lib/libQt6BundledPcre2.a | grep -q sljit; then
+    echo "windows-libs.sh: PCRE2's JIT compiler was built in after all" >&2
+    exit 1
+fi
 cmake --install build
 cd /
 rm -rf "$work"

@@ -32,10 +32,6 @@
         <translation>%1 不是序列埠，請選擇板子的連接埠，例如 %2</translation>
     </message>
     <message>
-        <source>the port %1 went away during the upload; plug the board in again and upload again</source>
-        <translation>燒錄時連接埠 %1 中斷了，請重新接上板子再燒錄一次</translation>
-    </message>
-    <message>
         <source>no permission to open %1; %2</source>
         <translation>沒有權限開啟 %1：%2</translation>
     </message>
@@ -54,18 +50,6 @@
     <message>
         <source>the board on %1 is not a Mega 2560 (its signature is %2); the sign needs an Arduino Mega 2560</source>
         <translation>%1 上的板子不是 Mega 2560（晶片簽章 %2），招牌需要 Arduino Mega 2560</translation>
-    </message>
-    <message>
-        <source>the board on %1 did not keep what was written (%2); upload again, and if it fails again the board&apos;s flash may be worn</source>
-        <translation>%1 上的板子沒有存下寫入的內容（%2），請再燒錄一次；若仍失敗，板子的快閃記憶體可能已損耗</translation>
-    </message>
-    <message>
-        <source>the upload to %1 failed: %2; plug the board in again and upload again</source>
-        <translation>燒錄到 %1 失敗：%2。請重新接上板子再燒錄一次</translation>
-    </message>
-    <message>
-        <source>the upload was canceled; the board may hold part of a program: upload again</source>
-        <translation>已取消燒錄，板子上的程式可能不完整，請再燒錄一次</translation>
     </message>
     <message>
         <source>connecting to the board</source>
@@ -126,10 +110,6 @@
     <message>
         <source>%1 has no glyph for %2; another installed face draws it</source>
         <translation>%1沒有%2的字形，會改用其他字型顯示</translation>
-    </message>
-    <message>
-        <source>stopped by %1; the board may hold part of a program: upload again</source>
-        <translation>已被 %1 中止，板子上的程式可能不完整，請再燒錄一次</translation>
     </message>
     <message>
         <source>stopped by %1</source>
@@ -265,6 +245,10 @@
         <translation>Windows 沒有 Big5 (CP950) 字碼頁</translation>
     </message>
     <message>
+        <source>Windows keeps the name %1 for a device; choose another file name</source>
+        <translation>Windows 把 %1 這個名稱留給裝置使用，請換一個檔名</translation>
+    </message>
+    <message>
         <source>in Settings, search for Optional features and add Chinese (Traditional) Supplemental Fonts</source>
         <translation>請在「設定」中搜尋「選用功能」，新增「中文 (繁體) 補充字型」</translation>
     </message>
@@ -353,6 +337,58 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>%1 或 %2</translation>
     </message>
     <message>
+        <source>the port %1 went away during the burn, and the sign shows a dot walking along its bottom row; plug the board in again and burn again</source>
+        <translation>燒錄時連接埠 %1 中斷了，招牌現在顯示一個沿最下排移動的點；請重新接上板子再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the port %1 went away before anything was written; plug the board in again and burn again</source>
+        <translation>連接埠 %1 在寫入任何內容前就中斷了；請重新接上板子再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the board on %1 stopped answering during the burn, and the sign shows a dot walking along its bottom row; check the USB cable and burn again</source>
+        <translation>%1 上的板子在燒錄中途停止回應，招牌現在顯示一個沿最下排移動的點；請檢查 USB 線後再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the board on %1 stopped answering before anything was written; the sign is as it was: check the USB cable and burn again</source>
+        <translation>%1 上的板子在寫入任何內容前就停止回應，招牌維持原樣；請檢查 USB 線後再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the device on %1 is not an Arduino Mega 2560&apos;s own USB port (it answers as %2); plug the board&apos;s USB cable in and pick its port</source>
+        <translation>%1 上的裝置不是 Arduino Mega 2560 本身的 USB 連接埠（它的回應是 %2）；請接上板子的 USB 線並選擇它的連接埠</translation>
+    </message>
+    <message>
+        <source>the board on %1 answered garbled bytes during the burn, and the sign shows a dot walking along its bottom row; try another USB cable or port and burn again</source>
+        <translation>%1 上的板子在燒錄中途回傳錯亂的資料，招牌現在顯示一個沿最下排移動的點；請換一條 USB 線或換一個 USB 插孔再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the board on %1 answered garbled bytes; the sign is as it was: try another USB cable or port and burn again</source>
+        <translation>%1 上的板子回傳錯亂的資料，招牌維持原樣；請換一條 USB 線或換一個 USB 插孔再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the board on %1 did not keep what was written (%2), and the sign shows a dot walking along its bottom row; burn again, and if it fails again the board&apos;s flash may be worn</source>
+        <translation>%1 上的板子沒有存下寫入的內容（%2），招牌現在顯示一個沿最下排移動的點；請再燒錄一次，若仍失敗，板子的快閃記憶體可能已損耗</translation>
+    </message>
+    <message>
+        <source>the burn to %1 failed: %2; plug the board in again and burn again</source>
+        <translation>燒錄到 %1 失敗：%2。請重新接上板子再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the burn was stopped part way, and the sign shows a dot walking along its bottom row until it is burnt again</source>
+        <translation>已取消燒錄，板子只寫了一部分，招牌會顯示一個沿最下排移動的點，直到再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the burn was stopped before anything was written; the sign is as it was</source>
+        <translation>已取消燒錄，還沒寫入任何內容，招牌維持原樣</translation>
+    </message>
+    <message>
+        <source>the show needs %1 bytes of flash, more than the %2 the board takes below its bootloader; use fewer scenes or shorter texts</source>
+        <translation>節目需要 %1 位元組快閃記憶體，超過板子在開機程式以下可用的 %2；請減少場景或縮短文字</translation>
+    </message>
+    <message>
+        <source>--%1 names %2, the port --upload burns to; give --%1 a file</source>
+        <translation>--%1 指向 %2，也就是 --upload 要燒錄的連接埠；請給 --%1 一個檔案</translation>
+    </message>
+    <message>
         <source>a USB serial chip, maybe a compatible board</source>
         <translation>USB 序列晶片（可能是相容板）</translation>
     </message>
@@ -372,6 +408,14 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
     <message>
         <source>no board is plugged in; plug it in by USB and list the ports again</source>
         <translation>沒有接上板子，請用 USB 線接上板子，再列出一次連接埠</translation>
+    </message>
+    <message>
+        <source>stopped by %1 part way through the burn; the sign shows a dot walking along its bottom row until it is burnt again</source>
+        <translation>已被 %1 中止，燒錄只完成一部分，招牌會顯示一個沿最下排移動的點，直到再燒錄一次</translation>
+    </message>
+    <message>
+        <source>stopped by %1 before anything was written; the sign is as it was</source>
+        <translation>已被 %1 中止，還沒寫入任何內容，招牌維持原樣</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; put it after its option, such as --text</source>
@@ -400,6 +444,18 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
     <message>
         <source>--title-file and --text-file cannot both read standard input; give one of them a file</source>
         <translation>--title-file 和 --text-file 不能都讀取標準輸入，請讓其中一個讀取檔案</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0        done
+  1        failed; one message on standard error says why and what to do
+  2        bad usage
+  128 + N  stopped by signal N (Ctrl+C, kill, a closed terminal); the message says whether a burn had begun writing</source>
+        <translation>結束狀態：
+  0        完成
+  1        失敗；標準錯誤輸出有一行說明原因和該怎麼做
+  2        用法錯誤
+  128 + N  被訊號 N 中止（Ctrl+C、kill、關閉終端機）；訊息會說明燒錄是否已開始寫入</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos; for more information.</source>

@@ -2,14 +2,7 @@
 
 #include "board/ImageBurn.h"
 
-#include <QFileInfo>
-
-namespace {
-
-constexpr BoardJob::Stage kStages[] = {BoardJob::Stage::Connecting, BoardJob::Stage::Reading,
-                                       BoardJob::Stage::Writing, BoardJob::Stage::Verifying};
-
-} // namespace
+#include "platform/SerialLine.h"
 
 BoardJob::BoardJob(QObject *parent) : QObject(parent) {}
 
@@ -29,29 +22,21 @@ void BoardJob::start(const QByteArray &image, const QString &port)
     m_running = true;
     m_writing = false;
     m_cancel = false;
-    const QString absolute = QFileInfo(port).absoluteFilePath();
-    emit progress(Stage::Connecting, -1);
-    m_thread = std::thread([this, image, absolute] {
+    const QString name = SerialLine::portName(port);
+    emit progress(BurnStage::Connecting, -1);
+    m_thread = std::thread([this, image, name] {
         // Reports cross to the job's thread; a job gone by then hears nothing.
         const auto report = [this](BurnStage stage, int percent) {
             QMetaObject::invokeMethod(this, [this, stage, percent] {
                 m_writing = stage == BurnStage::Writing || stage == BurnStage::Verifying;
-                emit progress(kStages[int(stage)], stage == BurnStage::Connecting ? -1 : percent);
+                emit progress(stage, stage == BurnStage::Connecting ? -1 : percent);
             });
         };
-        BurnResult burnt = burnImage(absolute, image, m_cancel, report);
-        QMetaObject::invokeMethod(this,
-                                  [this, burnt = std::move(burnt), absolute, bytes = image.size()] {
-                                      m_running = m_writing = false;
-                                      BoardResult result;
-                                      result.failure = burnt.failure;
-                                      result.detail = burnt.detail;
-                                      result.port = absolute;
-                                      result.imageBytes = bytes;
-                                      result.pagesWritten = burnt.pagesWritten;
-                                      result.log = burnt.log;
-                                      emit finished(result);
-                                  });
+        BoardResult burnt = burnImage(name, image, m_cancel, report);
+        QMetaObject::invokeMethod(this, [this, burnt = std::move(burnt)] {
+            m_running = m_writing = false;
+            emit finished(burnt);
+        });
     });
 }
 

@@ -18,13 +18,11 @@ class BoardJob : public QObject
     Q_OBJECT
 
 public:
-    enum class Stage { Connecting, Reading, Writing, Verifying };
-
     explicit BoardJob(QObject *parent = nullptr);
     // Cancels a running burn and waits for its thread.
     ~BoardJob() override;
 
-    // A relative port is taken from the current folder.
+    // A relative path is taken from the current folder.
     void start(const QByteArray &image, const QString &port);
     // finished() follows with Canceled, or with the burn's end if it came first.
     void cancel();
@@ -34,7 +32,7 @@ public:
 
 signals:
     // percent is -1 while connecting.
-    void progress(BoardJob::Stage stage, int percent);
+    void progress(BurnStage stage, int percent);
     void finished(const BoardResult &result);
 
 private:

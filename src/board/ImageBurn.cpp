@@ -1,6 +1,6 @@
 #include "board/ImageBurn.h"
 
-#include "board/ShowImage.h"
+#include "board/PagePlan.h"
 #include "board/Stk500v2.h"
 #include "platform/SerialLine.h"
 #include "show_image.h"
@@ -13,41 +13,43 @@ namespace {
 
 constexpr int kPage = Stk500v2::kPageBytes;
 constexpr std::array<quint8, 3> kMega2560{0x1E, 0x98, 0x01};
+// AVR068's PARAM_HW_VER, and what the Mega's stk500boot gives for it. A
+// programmer speaking the same protocol answers otherwise, and its chip erase
+// really erases: it is never sent one.
+constexpr quint8 kHardwareVersion = 0x90;
+constexpr quint8 kBootloaderHardware = 0x0F;
 // A board just reset needs a moment, and a session killed mid-message may
 // leave the bootloader expecting the rest of it.
 constexpr int kSignOnTries = 4;
+// Each lost byte costs a new sign-on and a step done again from its start; a
+// line that loses more than this is not one to burn over.
+constexpr int kRecoveries = 3;
 // The ATmega2560 starts 65 ms after a reset (its fuses' start-up delay).
 constexpr auto kBootTime = std::chrono::milliseconds(80);
-
-std::optional<show_root> rootOf(const QByteArray &page0)
-{
-    if (page0.size() < qsizetype(SHOW_ROOT_ADDRESS + sizeof(show_root)))
-        return std::nullopt;
-    show_root root;
-    std::memcpy(&root, page0.constData() + SHOW_ROOT_ADDRESS, sizeof root);
-    return root;
-}
-
-quint32 pageCrc(const QByteArray &bytes, qint64 at)
-{
-    return crc32(bytes.constData() + at, kPage);
-}
 
 class Burn
 {
 public:
     Burn(const QString &port, const QByteArray &image, const std::atomic<bool> &cancel,
          const BurnProgress &progress)
-        : m_port(port), m_image(image), m_cancel(cancel), m_progress(progress)
-    {}
-
-    BurnResult run()
+        : m_port(port), m_image(image), m_burnt(burntImage(image).left(kPage)), m_cancel(cancel),
+          m_progress(progress)
     {
-        if (checkImage() && connect()) {
+        m_result.port = port;
+        m_result.imageBytes = image.size();
+    }
+
+    BoardResult run()
+    {
+        if (checkImage() && open() && signOn() && identify()) {
             int last = kNothingToWrite;
-            if (learn(last) && (last == kNothingToWrite || (write(last) && verify(last))) &&
-                !m_board.leaveProgramming())
-                linkFailed("leave programming");
+            if (retried([&] { return learn(last); }) &&
+                (last == kNothingToWrite ||
+                 (retried([&] { return write(last); }) && retried([&] { return verify(last); }) &&
+                  retried([&] { return commit(); })))) {
+                m_result.bytesChanged = qint64(last + 1) * kPage;
+                leave();
+            }
         }
         m_result.log = m_board.log();
         return m_result;
@@ -58,11 +60,12 @@ private:
     {
         m_result.failure = failure;
         m_result.detail = detail;
+        m_lost = false;
         return false;
     }
-    bool linkFailed(const char *step)
+    bool linkFailed(BurnStep step)
     {
-        const QString what = QString::fromLatin1(step);
+        m_result.step = step;
         switch (m_board.error()) {
         case Stk500v2::Error::Line:
             return failWith(m_line.failure() == SerialLine::Failure::Gone ? BoardFailure::PortGone
@@ -70,10 +73,17 @@ private:
                             m_line.failureText());
         case Stk500v2::Error::NoAnswer:
             // A device that vanished leaves the open line silent, not failing.
-            return failWith(m_line.present() ? BoardFailure::NoAnswer : BoardFailure::PortGone,
-                            what);
+            if (!m_line.present())
+                return failWith(BoardFailure::PortGone);
+            failWith(BoardFailure::NoAnswer);
+            m_lost = true;
+            return false;
+        case Stk500v2::Error::Garbled:
+            failWith(BoardFailure::Garbled, m_board.detail());
+            m_lost = true;
+            return false;
         default:
-            return failWith(BoardFailure::Failed, what + QStringLiteral(": ") + m_board.detail());
+            return failWith(BoardFailure::Refused, m_board.detail());
         }
     }
     bool canceled() { return m_cancel.load() && !failWith(BoardFailure::Canceled); }
@@ -82,19 +92,31 @@ private:
         if (m_progress)
             m_progress(stage, total > 0 ? done * 100 / total : 100);
     }
-    std::optional<QByteArray> readPage()
+
+    // A step whose messages went astray is done again from its start, after a
+    // new sign-on: reads change nothing, and the writes start over at page 0.
+    template <typename Step> bool retried(Step step)
     {
-        std::optional<QByteArray> page = m_board.readPage();
-        if (page)
-            ++m_result.pagesRead;
-        return page;
+        while (!step()) {
+            if (!m_lost || m_result.recoveries == kRecoveries)
+                return false;
+            ++m_result.recoveries;
+            if (!signOn())
+                return false;
+        }
+        return true;
     }
+
     bool program(const QByteArray &page)
     {
         if (!m_board.programPage(page))
-            return linkFailed("program flash");
+            return linkFailed(BurnStep::Write);
         ++m_result.pagesWritten;
         return true;
+    }
+    bool loadAddress(quint32 address)
+    {
+        return m_board.loadAddress(address) || linkFailed(BurnStep::Address);
     }
     QByteArray imagePage(int page) const { return m_image.mid(qsizetype(page) * kPage, kPage); }
 
@@ -102,26 +124,31 @@ private:
     {
         if (m_image.size() > qsizetype(SHOW_IMAGE_LIMIT))
             return failWith(BoardFailure::FlashTooBig);
-        if (m_image.isEmpty() || m_image.size() % kPage != 0)
-            return failWith(BoardFailure::Failed, QStringLiteral("not whole pages"));
+        Q_ASSERT(!m_image.isEmpty() && m_image.size() % kPage == 0);
         return true;
     }
 
-    bool connect()
+    bool open()
     {
         report(BurnStage::Connecting, 0, 1);
-        if (!m_line.open(m_port)) {
-            switch (m_line.failure()) {
-            case SerialLine::Failure::NoSuchFile:
-                return failWith(BoardFailure::NoPort);
-            case SerialLine::Failure::PermissionDenied:
-                return failWith(BoardFailure::PermissionDenied, m_line.failureText());
-            case SerialLine::Failure::NotTerminal:
-                return failWith(BoardFailure::NotSerialPort);
-            default:
-                return failWith(BoardFailure::Failed, m_line.failureText());
-            }
+        if (m_line.open(m_port))
+            return true;
+        switch (m_line.failure()) {
+        case SerialLine::Failure::NoSuchFile:
+            return failWith(BoardFailure::NoPort);
+        case SerialLine::Failure::PermissionDenied:
+            return failWith(BoardFailure::PermissionDenied, m_line.failureText());
+        case SerialLine::Failure::NotTerminal:
+            return failWith(BoardFailure::NotSerialPort);
+        default:
+            return failWith(BoardFailure::Failed, m_line.failureText());
         }
+    }
+
+    // Resets the board into its bootloader, which then erases from page 0
+    // again, and signs on.
+    bool signOn()
+    {
         for (int i = 0; i < kSignOnTries; ++i) {
             if (canceled())
                 return false;
@@ -129,45 +156,63 @@ private:
             std::this_thread::sleep_for(kBootTime);
             m_line.flushInput();
             m_board.restart();
-            if (m_board.signOn())
+            if (const std::optional<QByteArray> name = m_board.signOn()) {
+                if (*name != "AVRISP_2")
+                    return failWith(BoardFailure::NotBootloader, QString::fromLatin1(*name));
                 return true;
+            }
             if (m_board.error() == Stk500v2::Error::Line)
                 break;
         }
-        return linkFailed("sign on");
+        linkFailed(BurnStep::SignOn);
+        if (m_result.failure == BoardFailure::Garbled)
+            m_result.failure = BoardFailure::NotBootloader;
+        m_lost = false;
+        return false;
     }
 
-    bool learn(int &last)
+    // Before anything whose effect differs between the bootloader and a
+    // programmer: which one answers, and on what chip.
+    bool identify()
     {
         report(BurnStage::Reading, 0, 1);
+        const std::optional<quint8> hardware = m_board.readParameter(kHardwareVersion);
+        if (!hardware)
+            return linkFailed(BurnStep::Identify);
+        if (*hardware != kBootloaderHardware)
+            return failWith(
+                BoardFailure::NotBootloader,
+                QStringLiteral("hardware 0x%1").arg(*hardware, 2, 16, QLatin1Char('0')));
         if (!m_board.enterProgramming())
-            return linkFailed("enter programming");
+            return linkFailed(BurnStep::Identify);
         const std::optional<std::array<quint8, 3>> signature = m_board.readSignature();
         if (!signature)
-            return linkFailed("read signature");
+            return linkFailed(BurnStep::Identify);
         if (*signature != kMega2560)
             return failWith(
                 BoardFailure::NotMega2560,
                 QByteArray(reinterpret_cast<const char *>(signature->data()), 3).toHex(' '));
+        return true;
+    }
 
-        if (canceled())
+    bool learn(int &last)
+    {
+        if (canceled() || !loadAddress(0))
             return false;
-        if (!m_board.loadAddress(0))
-            return linkFailed("load address");
-        const std::optional<QByteArray> page0 = readPage();
+        const std::optional<QByteArray> page0 = m_board.readPage();
         if (!page0)
-            return linkFailed("read flash");
+            return linkFailed(BurnStep::Read);
         QByteArray header;
         if (const std::optional<HeaderSpan> span = headerSpan(*page0)) {
-            if (!m_board.loadAddress(span->from))
-                return linkFailed("load address");
+            if (!loadAddress(span->from))
+                return false;
             const int pages = int((span->to - span->from) / kPage);
             for (int i = 0; i < pages; ++i) {
                 if (canceled())
                     return false;
-                const std::optional<QByteArray> page = readPage();
+                const std::optional<QByteArray> page = m_board.readPage();
                 if (!page)
-                    return linkFailed("read flash");
+                    return linkFailed(BurnStep::Read);
                 header += *page;
                 report(BurnStage::Reading, i + 1, pages);
             }
@@ -187,13 +232,14 @@ private:
     }
 
     // The bootloader erases the page at its own counter, which chip erase sets
-    // to 0 and every program command moves on: pages go in order, none skipped.
+    // back to 0 and every program command moves on: pages go in order from 0,
+    // none skipped, and a write that went astray starts over.
     bool write(int last)
     {
         if (!m_board.chipErase())
-            return linkFailed("chip erase");
-        if (!m_board.loadAddress(0))
-            return linkFailed("load address");
+            return linkFailed(BurnStep::Erase);
+        if (!loadAddress(0))
+            return false;
         for (int page = 0; page <= last; ++page) {
             if (canceled() || !program(pageSent(page)))
                 return false;
@@ -204,9 +250,9 @@ private:
 
     bool compare(int page, const QByteArray &expected)
     {
-        const std::optional<QByteArray> got = readPage();
+        const std::optional<QByteArray> got = m_board.readPage();
         if (!got)
-            return linkFailed("read flash");
+            return linkFailed(BurnStep::Read);
         for (int i = 0; i < kPage; ++i)
             if (got->at(i) != expected[i])
                 return failWith(
@@ -215,120 +261,61 @@ private:
         return true;
     }
 
+    // Reads change nothing: a verify that went astray goes on where it was.
     bool verify(int last)
     {
-        if (!m_board.loadAddress(0))
-            return linkFailed("load address");
-        for (int page = 0; page <= last; ++page) {
-            if (canceled() || !compare(page, pageSent(page)))
+        if (!loadAddress(quint32(m_verified) * kPage))
+            return false;
+        for (; m_verified <= last; ++m_verified) {
+            if (canceled() || !compare(m_verified, pageSent(m_verified)))
                 return false;
-            report(BurnStage::Verifying, page + 1, last + 2);
+            report(BurnStage::Verifying, m_verified + 1, last + 2);
         }
+        return true;
+    }
+
+    // The real page 0, with the commit word, vouches for every page now.
+    bool commit()
+    {
         if (canceled())
             return false;
-        // The real page 0 is the commit: its root now vouches for every page.
         if (!m_board.chipErase())
-            return linkFailed("chip erase");
-        if (!m_board.loadAddress(0))
-            return linkFailed("load address");
-        if (!program(imagePage(0)))
-            return false;
-        if (!m_board.loadAddress(0))
-            return linkFailed("load address");
-        if (!compare(0, imagePage(0)))
+            return linkFailed(BurnStep::Erase);
+        if (!loadAddress(0) || !program(m_burnt) || !loadAddress(0) || !compare(0, m_burnt))
             return false;
         report(BurnStage::Verifying, 1, 1);
         return true;
     }
 
+    // The bootloader starts the player by itself after a few seconds without a
+    // message, so a leave whose answer went astray is no failed burn: the
+    // flash already read back whole.
+    void leave()
+    {
+        for (int i = 0; i < kSignOnTries && !m_board.leaveProgramming(); ++i) {
+            if (m_board.error() == Stk500v2::Error::Line || !signOn())
+                break;
+        }
+        m_result.failure = BoardFailure::None;
+        m_result.detail.clear();
+    }
+
     QString m_port;
     const QByteArray &m_image;
+    const QByteArray m_burnt; // page 0 as the finished burn leaves it
     const std::atomic<bool> &m_cancel;
     const BurnProgress &m_progress;
     SerialLine m_line;
     Stk500v2 m_board{m_line};
-    BurnResult m_result;
+    BoardResult m_result;
+    bool m_lost = false; // the last failure was a message gone astray
+    int m_verified = 0;  // pages read back as written
 };
 
 } // namespace
 
-// The little-endian word at byte at; byte by byte, which no compiler takes
-// for a read past an empty array.
-quint32 wordAt(const QByteArray &bytes, qint64 at)
-{
-    quint32 word = 0;
-    for (int i = 3; i >= 0; --i)
-        word = word << 8 | quint8(bytes.at(at + i));
-    return word;
-}
-
-// The CRC blocks of the column pages a root describes.
-quint64 blocksOf(const show_root &root)
-{
-    const quint64 pages = quint64(root.page_count) - root.data / kPage;
-    return (pages + SHOW_BLOCK_PAGES - 1) / SHOW_BLOCK_PAGES;
-}
-
-std::optional<HeaderSpan> headerSpan(const QByteArray &page0)
-{
-    const std::optional<show_root> root = rootOf(page0);
-    if (!root || root->magic != SHOW_MAGIC || root->version != SHOW_VERSION)
-        return std::nullopt;
-    const quint64 end = quint64(root->page_count) * kPage;
-    if (root->header < SHOW_PLAYER_ADDRESS || root->header % kPage != 0 ||
-        root->data % kPage != 0 || root->header > root->data || root->data > end ||
-        end > SHOW_IMAGE_LIMIT)
-        return std::nullopt;
-    const quint64 tables =
-        quint64(root->scene_count) * sizeof(show_scene) + blocksOf(*root) * sizeof(quint32);
-    if (root->header + tables > root->data)
-        return std::nullopt;
-    return HeaderSpan{root->header, root->data};
-}
-
-int lastPageToWrite(const QByteArray &image, const QByteArray &boardPage0,
-                    const QByteArray &boardHeader)
-{
-    const int pages = int(image.size() / kPage);
-    const int everything = pages - 1;
-    const std::optional<HeaderSpan> span = headerSpan(boardPage0);
-    if (!span || boardHeader.size() != qsizetype(span->to - span->from))
-        return everything;
-    const show_root board = *rootOf(boardPage0);
-    const quint32 check =
-        crc32(boardHeader.constData(), boardHeader.size(),
-              crc32(boardPage0.constData() + SHOW_ROOT_ADDRESS, offsetof(show_root, check)));
-    const std::optional<show_root> wanted = rootOf(image);
-    // Another player or another layout moves everything.
-    if (check != board.check || !wanted || wanted->player_crc != board.player_crc ||
-        wanted->header != board.header || wanted->data != board.data)
-        return everything;
-
-    // Header pages are compared whole; column pages a block at a time, by the
-    // CRCs the board's header lists.
-    int last = 0;
-    for (int page = int(board.header / kPage); page < int(board.data / kPage); ++page)
-        if (pageCrc(boardHeader, qint64(page) * kPage - board.header) !=
-            pageCrc(image, qint64(page) * kPage))
-            last = page;
-    const int first = int(board.data / kPage);
-    for (int block = 0; first + block * SHOW_BLOCK_PAGES < pages; ++block) {
-        const int from = first + block * SHOW_BLOCK_PAGES;
-        const int to = std::min(from + SHOW_BLOCK_PAGES, pages);
-        const int boardTo = std::min(from + SHOW_BLOCK_PAGES, int(board.page_count));
-        const qint64 entry = qint64(board.scene_count) * sizeof(show_scene) + qint64(block) * 4;
-        if (boardTo != to ||
-            wordAt(boardHeader, entry) !=
-                crc32(image.constData() + qint64(from) * kPage, qint64(to - from) * kPage))
-            last = to - 1;
-    }
-    if (last == 0 && boardPage0 == image.left(kPage))
-        return kNothingToWrite;
-    return last;
-}
-
-BurnResult burnImage(const QString &port, const QByteArray &image, const std::atomic<bool> &cancel,
-                     const BurnProgress &progress)
+BoardResult burnImage(const QString &port, const QByteArray &image, const std::atomic<bool> &cancel,
+                      const BurnProgress &progress)
 {
     return Burn(port, image, cancel, progress).run();
 }

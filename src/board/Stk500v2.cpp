@@ -9,6 +9,7 @@ constexpr int kLongestAnswer = 300;
 
 enum Command : quint8 {
     kSignOn = 0x01,
+    kGetParameter = 0x03,
     kLoadAddress = 0x06,
     kEnterProgramming = 0x10,
     kLeaveProgramming = 0x11,
@@ -142,16 +143,25 @@ std::optional<QByteArray> Stk500v2::exchange(const QByteArray &body)
     return answer;
 }
 
-bool Stk500v2::signOn()
+std::optional<QByteArray> Stk500v2::signOn()
 {
     const std::optional<QByteArray> answer = exchange(bytes({kSignOn}));
     if (!answer)
-        return false;
+        return std::nullopt;
     // Command, status, length, then the programmer's name.
-    if (answer->mid(3) != "AVRISP_2")
-        return fail(Error::Garbled,
-                    QStringLiteral("signed on as %1").arg(QString::fromLatin1(answer->mid(3))));
-    return true;
+    return answer->mid(3);
+}
+
+std::optional<quint8> Stk500v2::readParameter(quint8 parameter)
+{
+    const std::optional<QByteArray> answer = exchange(bytes({kGetParameter, parameter}));
+    if (!answer)
+        return std::nullopt;
+    if (answer->size() < 3) {
+        fail(Error::Garbled, QStringLiteral("a short parameter"));
+        return std::nullopt;
+    }
+    return quint8(answer->at(2));
 }
 
 bool Stk500v2::enterProgramming()

@@ -31,7 +31,10 @@ public:
     // Sequence numbers start again at 1, which the bootloader takes in any state.
     void restart() { m_sequence = 1; }
 
-    bool signOn();
+    // The programmer's name it signs on with: "AVRISP_2" for the Mega's bootloader.
+    std::optional<QByteArray> signOn();
+    // A programmer's parameter (AVR068's PARAM_…): stk500boot gives its hardware version as 0x0F.
+    std::optional<quint8> readParameter(quint8 parameter);
     bool enterProgramming();
     std::optional<std::array<quint8, 3>> readSignature();
     // On stk500boot only sets the page the next program command erases back to 0.

@@ -30,7 +30,7 @@ JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
     const std::vector<SceneColumns> columns = sampleShow(show);
     sketch->sign = signShow(show, columns);
     if (const qint64 needed = showImageBytes(sketch->sign); needed > kImageLimit)
-        return JobResult::failed(Messages::flashTooBig(needed));
+        return JobResult::failed(Messages::showTooBig(needed));
     if (options.layout == CliOptions::Layout::Code) {
         sketch->bytes = showSketchCode(show, columns);
     } else {
@@ -110,7 +110,7 @@ JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPat
     BoardJob job;
     QEventLoop loop;
     QObject::connect(&guard, &InterruptGuard::interrupted, &job, &BoardJob::cancel);
-    QObject::connect(&job, &BoardJob::progress, [&](BoardJob::Stage stage, int percent) {
+    QObject::connect(&job, &BoardJob::progress, [&](BurnStage stage, int percent) {
         progress(Messages::stage(stage, percent));
     });
     QObject::connect(&job, &BoardJob::finished, [&](const BoardResult &ended) {
@@ -120,8 +120,11 @@ JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPat
     job.start(image, port);
     if (job.isRunning())
         loop.exec();
-    if (const int signal = InterruptGuard::caught())
-        return {128 + signal, Messages::interrupted(InterruptGuard::name(signal), true)};
+    // A signal that came too late to stop the burn leaves its own outcome to tell.
+    if (const int signal = InterruptGuard::caught();
+        signal && result.failure == BoardFailure::Canceled)
+        return {128 + signal,
+                Messages::burnInterrupted(InterruptGuard::name(signal), result.pagesWritten > 0)};
     if (result.failure == BoardFailure::None)
         return {0, Messages::board(result, testPattern)};
     if (verbose && !result.log.isEmpty())
@@ -144,7 +147,7 @@ JobResult writeSketchGif(const CliSketch &sketch, const QString &path,
     JobResult written = writeOutput(
         path, [&](QIODevice &file) { return writeDisplayGif(file, sketch.program, going); });
     if (const int signal = InterruptGuard::caught())
-        return {128 + signal, Messages::interrupted(InterruptGuard::name(signal), false)};
+        return {128 + signal, Messages::interrupted(InterruptGuard::name(signal))};
     return written;
 }
 

@@ -114,7 +114,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
 
     if (!parser.parse(arguments))
         return JobResult::badUsage(parser.errorText());
-    options->helpText = parser.helpText();
+    options->helpText = parser.helpText() + u'\n' + Messages::exitStatuses() + u'\n';
     if (parser.isSet(help) || parser.isSet(version) || parser.isSet(listPorts)) {
         options->info = parser.isSet(help)      ? CliOptions::Info::Help
                         : parser.isSet(version) ? CliOptions::Info::Version
@@ -153,6 +153,11 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
                                                                 second->first.names().constLast(),
                                                                 second->second));
         }
+        // Intel HEX or a GIF sent down the board's line would land in its bootloader.
+        if (parser.isSet(first->first) && parser.isSet(upload) &&
+            samePathKey(first->second) == samePathKey(options->port))
+            return JobResult::badUsage(
+                Messages::outputIsPort(first->first.names().constLast(), options->port));
     }
 
     if (parser.isSet(show)) {

@@ -34,56 +34,89 @@ void Messages::installTranslations(const QLocale &locale)
 
 QString Messages::board(const BoardResult &result, bool testPattern)
 {
+    const QString &port = result.port;
+    // Page 0 goes first with its root spoiled: a burn stopped after it leaves the no-show pattern.
+    const bool spoiled = result.pagesWritten > 0;
     switch (result.failure) {
     case BoardFailure::None:
         if (testPattern)
             return tr("wrote the wiring test to the board on %1; compare the sign with the "
                       "preview's test pattern")
-                .arg(result.port);
+                .arg(port);
         if (result.pagesWritten == 0)
-            return tr("the board on %1 holds this already; nothing needed writing")
-                .arg(result.port);
-        // Page 0 goes twice: first spoiled, last whole.
-        if (const qint64 changed = qint64(result.pagesWritten - 1) * 256;
-            changed < result.imageBytes)
+            return tr("the board on %1 holds this already; nothing needed writing").arg(port);
+        if (result.bytesChanged < result.imageBytes)
             return tr("wrote %1 of %2 bytes to the board on %3; the rest was there already")
-                .arg(changed)
+                .arg(result.bytesChanged)
                 .arg(result.imageBytes)
-                .arg(result.port);
-        return tr("wrote %1 bytes to the board on %2").arg(result.imageBytes).arg(result.port);
+                .arg(port);
+        return tr("wrote %1 bytes to the board on %2").arg(result.imageBytes).arg(port);
     case BoardFailure::FlashTooBig:
         return flashTooBig(result.imageBytes);
     case BoardFailure::NoPort:
-        return tr("there is no port %1; plug the board in and pick its port").arg(result.port);
+        return tr("there is no port %1; plug the board in and pick its port").arg(port);
     case BoardFailure::NotSerialPort:
         return tr("%1 is not a serial port; pick the board's port, such as %2")
-            .arg(result.port, examplePort());
+            .arg(port, examplePort());
     case BoardFailure::PortGone:
-        return tr("the port %1 went away during the upload; plug the board in again and upload "
-                  "again")
-            .arg(result.port);
+        return spoiled ? tr("the port %1 went away during the burn, and the sign shows a dot "
+                            "walking along its bottom row; plug the board in again and burn "
+                            "again")
+                             .arg(port)
+                       : tr("the port %1 went away before anything was written; plug the board "
+                            "in again and burn again")
+                             .arg(port);
     case BoardFailure::PermissionDenied:
-        return tr("no permission to open %1; %2").arg(result.port, howToOpenPort());
+        return tr("no permission to open %1; %2").arg(port, howToOpenPort());
     case BoardFailure::NoAnswer:
+        if (spoiled)
+            return tr("the board on %1 stopped answering during the burn, and the sign shows a "
+                      "dot walking along its bottom row; check the USB cable and burn again")
+                .arg(port);
+        if (result.step != BurnStep::SignOn)
+            return tr("the board on %1 stopped answering before anything was written; the sign "
+                      "is as it was: check the USB cable and burn again")
+                .arg(port);
         return tr("no Arduino Mega 2560 answers on %1; check that the board is a Mega 2560, "
                   "that this is its port, and that no other program, such as a serial monitor, "
                   "holds the port")
-            .arg(result.port);
+            .arg(port);
+    case BoardFailure::NotBootloader:
+        return tr("the device on %1 is not an Arduino Mega 2560's own USB port (it answers as "
+                  "%2); plug the board's USB cable in and pick its port")
+            .arg(port, result.detail);
     case BoardFailure::NotMega2560:
         return tr("the board on %1 is not a Mega 2560 (its signature is %2); the sign needs an "
                   "Arduino Mega 2560")
-            .arg(result.port, result.detail);
+            .arg(port, result.detail);
+    case BoardFailure::Garbled:
+    case BoardFailure::Refused:
+        return spoiled ? tr("the board on %1 answered garbled bytes during the burn, and the sign "
+                            "shows a dot walking along its bottom row; try another USB cable or "
+                            "port and burn again")
+                             .arg(port)
+                       : tr("the board on %1 answered garbled bytes; the sign is as it was: try "
+                            "another USB cable or port and burn again")
+                             .arg(port);
     case BoardFailure::VerifyFailed:
-        return tr("the board on %1 did not keep what was written (%2); upload again, and if it "
-                  "fails again the board's flash may be worn")
-            .arg(result.port, result.detail);
+        return tr("the board on %1 did not keep what was written (%2), and the sign shows a dot "
+                  "walking along its bottom row; burn again, and if it fails again the board's "
+                  "flash may be worn")
+            .arg(port, result.detail);
     case BoardFailure::Failed:
-        return tr("the upload to %1 failed: %2; plug the board in again and upload again")
-            .arg(result.port, result.detail);
+        return tr("the burn to %1 failed: %2; plug the board in again and burn again")
+            .arg(port, result.detail);
     case BoardFailure::Canceled:
-        return tr("the upload was canceled; the board may hold part of a program: upload again");
+        return canceled(spoiled);
     }
     return {};
+}
+
+QString Messages::canceled(bool spoiled)
+{
+    return spoiled ? tr("the burn was stopped part way, and the sign shows a dot walking along "
+                        "its bottom row until it is burnt again")
+                   : tr("the burn was stopped before anything was written; the sign is as it was");
 }
 
 QString Messages::flashTooBig(qint64 needed)
@@ -92,6 +125,19 @@ QString Messages::flashTooBig(qint64 needed)
               "bootloader; shorten them")
         .arg(needed)
         .arg(kImageLimit);
+}
+
+QString Messages::showTooBig(qint64 needed)
+{
+    return tr("the show needs %1 bytes of flash, more than the %2 the board takes below its "
+              "bootloader; use fewer scenes or shorter texts")
+        .arg(needed)
+        .arg(kImageLimit);
+}
+
+QString Messages::outputIsPort(const QString &option, const QString &port)
+{
+    return tr("--%1 names %2, the port --upload burns to; give --%1 a file").arg(option, port);
 }
 
 QString Messages::badShow(const QString &path, const QString &where)
@@ -104,16 +150,16 @@ QString Messages::largerThan(qint64 bytes)
     return tr("it is larger than %1 bytes").arg(bytes);
 }
 
-QString Messages::stage(BoardJob::Stage stage, int percent)
+QString Messages::stage(BurnStage stage, int percent)
 {
     switch (stage) {
-    case BoardJob::Stage::Connecting:
+    case BurnStage::Connecting:
         return tr("connecting to the board");
-    case BoardJob::Stage::Reading:
+    case BurnStage::Reading:
         return tr("reading what the board holds");
-    case BoardJob::Stage::Writing:
+    case BurnStage::Writing:
         return tr("writing %1%").arg(percent);
-    case BoardJob::Stage::Verifying:
+    case BurnStage::Verifying:
         return tr("verifying %1%").arg(percent);
     }
     return {};
@@ -231,11 +277,17 @@ QString Messages::noFace(const QString &face)
         .arg(face, howToAddFaces({face}));
 }
 
-QString Messages::interrupted(const QString &signalName, bool upload)
+QString Messages::interrupted(const QString &signalName)
 {
-    return upload ? tr("stopped by %1; the board may hold part of a program: upload again")
-                        .arg(signalName)
-                  : tr("stopped by %1").arg(signalName);
+    return tr("stopped by %1").arg(signalName);
+}
+
+QString Messages::burnInterrupted(const QString &signalName, bool spoiled)
+{
+    return (spoiled ? tr("stopped by %1 part way through the burn; the sign shows a dot walking "
+                         "along its bottom row until it is burnt again")
+                    : tr("stopped by %1 before anything was written; the sign is as it was"))
+        .arg(signalName);
 }
 
 QString Messages::closeWhileUploading()
@@ -307,6 +359,16 @@ QString Messages::bothReadStandardInput()
 {
     return tr("--title-file and --text-file cannot both read standard input; give one of them a "
               "file");
+}
+
+QString Messages::exitStatuses()
+{
+    return tr("Exit status:\n"
+              "  0        done\n"
+              "  1        failed; one message on standard error says why and what to do\n"
+              "  2        bad usage\n"
+              "  128 + N  stopped by signal N (Ctrl+C, kill, a closed terminal); the message "
+              "says whether a burn had begun writing");
 }
 
 QString Messages::tryHelp(const QString &program)

@@ -23,13 +23,16 @@ public:
     // The end of a burn; testPattern for the wiring test's.
     static QString board(const BoardResult &result, bool testPattern = false);
     static QString flashTooBig(qint64 needed);
+    static QString showTooBig(qint64 needed);
+    // An output option that names the port being burnt.
+    static QString outputIsPort(const QString &option, const QString &port);
     // A show file that is not one; where: the place and what is wrong there.
     static QString badShow(const QString &path, const QString &where);
     // A reason: the file is larger than bytes.
     static QString largerThan(qint64 bytes);
 
     // What the board job is doing; percent is -1 while connecting.
-    static QString stage(BoardJob::Stage stage, int percent);
+    static QString stage(BurnStage stage, int percent);
 
     // 燒錄 with the port box empty.
     static QString noPortChosen();
@@ -61,8 +64,11 @@ public:
     // Asked before the window closes mid-upload.
     static QString closeWhileUploading();
 
-    // A signal ended the program; upload: the board may hold part of a program.
-    static QString interrupted(const QString &signalName, bool upload);
+    // A signal ended the program.
+    static QString interrupted(const QString &signalName);
+    // A burn stopped on request; spoiled: after its first page was written.
+    static QString canceled(bool spoiled);
+    static QString burnInterrupted(const QString &signalName, bool spoiled);
 
     // A GIF refused before any of it is written: its play time and size.
     static QString gifTooBig(double minutes, double megabytes);
@@ -82,6 +88,8 @@ public:
     static QString sameOutput(const QString &option, const QString &other, const QString &path);
     static QString bothReadStandardInput();
     static QString tryHelp(const QString &program);
+    // The end of --help, and of the man page made from it.
+    static QString exitStatuses();
     // 新細明體 (ming) or 標楷體 (kai): every face, by both its names.
     static QString faceChoices();
 

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/DeviceNames.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -68,14 +70,17 @@ bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> 
 {
     // A device or a FIFO (/dev/null, a pipe to a reader) is written to, never
     // replaced: swapping a regular file in would break whatever else uses it.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
+    if (isDevicePath(path)) {
         QFile file(path);
         ErrnoKeeper keeper(file);
         if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write(keeper) &&
             keeper.step([](QFileDevice &f) { return f.flush(); }))
             return true;
         *error = keeper.reason();
+        return false;
+    }
+    if (const QString reason = reservedNameReason(path); !reason.isEmpty()) {
+        *error = reason;
         return false;
     }
     QSaveFile file(path);

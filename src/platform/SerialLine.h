@@ -22,6 +22,10 @@ public:
     };
     using Clock = std::chrono::steady_clock;
 
+    // The port as sentences name it and open() takes it: a path made absolute,
+    // except where the system names ports otherwise (COM12 on Windows).
+    static QString portName(const QString &typed);
+
     SerialLine() = default;
     ~SerialLine() { close(); }
     SerialLine(const SerialLine &) = delete;

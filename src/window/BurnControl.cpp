@@ -97,7 +97,7 @@ void BurnControl::update()
     }
 }
 
-void BurnControl::showProgress(BoardJob::Stage stage, int percent)
+void BurnControl::showProgress(BurnStage stage, int percent)
 {
     Window *w = find(m_burning);
     if (!w)

@@ -60,7 +60,7 @@ private:
     };
     Window *find(const QWidget *window);
     void update();
-    void showProgress(BoardJob::Stage stage, int percent);
+    void showProgress(BurnStage stage, int percent);
     void finished(const BoardResult &result);
 
     std::function<QString()> m_port;

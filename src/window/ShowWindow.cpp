@@ -143,7 +143,7 @@ void ShowWindow::showWarnings()
 {
     QStringList lines;
     if (model().imageBytes > kImageLimit)
-        lines.append(Messages::flashTooBig(model().imageBytes));
+        lines.append(Messages::showTooBig(model().imageBytes));
     lines += sketchWarnings(SketchData(), model().notes, model().show.font.name, true);
     for (QString &line : lines)
         line = QStringLiteral("注意：") + sentence(line);

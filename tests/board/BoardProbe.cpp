@@ -2,23 +2,25 @@
 // frames it scans out onto the matrix, equal neighbours merged:
 //   board-probe SKETCH.elf FRAMES
 //   board-probe --image FLASH.bin FRAMES
-//   board-probe --board FLASH_OUT FRAMES [--flash-in FLASH.bin]
+//   board-probe --board FLASH_OUT FRAMES [--flash-in FLASH.bin] [--drop to|from COMMAND N]
 // --image runs a raw flash image loaded at address 0, with no bootloader.
 // --board is a virtual Arduino Mega 2560: its stk500v2 bootloader listens on
 // a pseudo-terminal for an uploader, and the frames are those of the program
 // uploaded there; the application flash is then written raw to FLASH_OUT.
 // --flash-in fills the application flash first, as a board that already holds
-// a program. FRAMES 0 ends the run as soon as the uploaded program starts.
+// a program. --drop loses the check byte of the Nth message with COMMAND (hex)
+// going to or coming from the bootloader, once, as a noisy line would.
+// FRAMES 0 ends the run as soon as the uploaded program starts.
 // Output, one item a line:
 //   pty PATH              (--board only, first) the serial port to upload to
-//   period MICROSECONDS lit MICROSECONDS
-//                         mean time from one finished frame to the next, and
+//   period MICROSECONDS lit MICROSECONDS start MICROSECONDS
+//                         mean time from one finished frame to the next,
 //                         mean time a column stays lit, from its low byte to
-//                         the next write of PORTA
+//                         the next write of PORTA, and time to the first frame
 //   stack BYTES           (ELF only) the deepest the stack reached
 //   run COUNT WORD0 ... WORD63   (hexadecimal column words)
 //   pages COUNT           (--board only, last) the program-flash messages the
-//                         bootloader was sent
+//                         bootloader took
 // Exit status 1 when the sketch does not scan frames as expected or, with
 // --board, none is uploaded within 60 s.
 
@@ -50,8 +52,9 @@ namespace {
 
 constexpr std::uint32_t kClock = 16000000;
 constexpr int kColumns = 64;
-// Startup and the data copy take far less; a frame takes under 10 ms.
+// A frame takes under 10 ms; the player's check of a whole flash, under half a second.
 constexpr avr_cycle_count_t kFrameTimeout = kClock / 10;
+constexpr avr_cycle_count_t kStartTimeout = kClock;
 constexpr std::uint8_t kUntouched = 0xA5;
 constexpr int kSramStart = 0x200;
 
@@ -86,6 +89,7 @@ struct Scanner
     Frame frame{};
     std::vector<Run> runs;
     long frames = 0;
+    avr_cycle_count_t scanStart = 0;
     avr_cycle_count_t firstFrameEnd = 0;
     avr_cycle_count_t lastFrameEnd = 0;
     avr_cycle_count_t litSince = 0;
@@ -185,6 +189,7 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted)
     watchPort(avr, 'B', onWrite<&Scanner::portB>, scanner);
     watchPort(avr, 'A', onWrite<&Scanner::portA>, scanner);
 
+    scanner.scanStart = avr->cycle;
     avr_cycle_count_t lastProgress = avr->cycle;
     long framesSeen = 0;
     while (scanner.frames < wanted && !scanner.fault) {
@@ -196,8 +201,8 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted)
         if (scanner.frames != framesSeen) {
             framesSeen = scanner.frames;
             lastProgress = avr->cycle;
-        } else if (avr->cycle - lastProgress > kFrameTimeout) {
-            scanner.fault = "no frame finished in 100 ms";
+        } else if (avr->cycle - lastProgress > (framesSeen ? kFrameTimeout : kStartTimeout)) {
+            scanner.fault = framesSeen ? "no frame finished in 100 ms" : "no first frame in 1 s";
         }
     }
 }
@@ -214,13 +219,14 @@ bool scanned(avr_t *avr, Scanner &scanner, long wanted, const char *who)
 void printPeriod(const Scanner &scanner)
 {
     const double periods = double(scanner.frames - 1);
-    std::printf("period %.3f lit %.3f\n",
+    std::printf("period %.3f lit %.3f start %.3f\n",
                 periods > 0
                     ? double(scanner.lastFrameEnd - scanner.firstFrameEnd) / periods * 1e6 / kClock
                     : 0.0,
                 scanner.litColumns > 0
                     ? double(scanner.litCycles) / double(scanner.litColumns) * 1e6 / kClock
-                    : 0.0);
+                    : 0.0,
+                double(scanner.firstFrameEnd - scanner.scanStart) * 1e6 / kClock);
 }
 
 void printRuns(const Scanner &scanner)
@@ -282,20 +288,23 @@ template <typename Action> void quietly(std::FILE *stream, Action action)
     close(saved);
 }
 
-// Counts the program-flash messages in the bytes sent to the board, as the
-// bootloader frames them: start, sequence, size, token, body, XOR check.
-class PageCounter
+// Follows the bootloader's messages in one direction, as it frames them:
+// start, sequence, size, token, body, XOR check.
+class Framer
 {
 public:
-    void take(std::uint8_t byte)
+    // Takes the next byte; true when it ends a message whose check holds.
+    bool take(std::uint8_t byte)
     {
+        ++at_;
         switch (state_) {
         case State::Start:
             if (byte == 0x1B) {
                 check_ = byte;
+                at_ = 0;
                 state_ = State::Sequence;
             }
-            return;
+            return false;
         case State::Sequence:
             state_ = State::SizeHigh;
             break;
@@ -318,25 +327,47 @@ public:
                 state_ = State::Check;
             break;
         case State::Check:
-            if (byte == check_ && command_ == kProgramFlash)
-                ++pages_;
             state_ = State::Start;
-            return;
+            return byte == check_;
         }
         check_ ^= byte;
+        return false;
     }
-    long pages() const { return pages_; }
+    std::uint8_t command() const { return command_; }
+    // Whether the byte last taken was a message's check byte.
+    bool atCheck() const { return state_ == State::Start && at_ == 5 + size_; }
 
 private:
     enum class State { Start, Sequence, SizeHigh, SizeLow, Token, Body, Check };
-    static constexpr std::uint8_t kProgramFlash = 0x13;
 
     State state_ = State::Start;
     std::uint8_t check_ = 0;
     std::uint8_t command_ = 0;
     int size_ = 0;
     int got_ = 0;
-    long pages_ = 0;
+    int at_ = 0;
+};
+
+// Loses, once, the check byte of the nth message with a command going one
+// way: as a noisy cable would, --drop to|from COMMAND N.
+class Dropper
+{
+public:
+    Dropper() = default;
+    Dropper(std::uint8_t command, long nth) : command_(command), nth_(nth) {}
+
+    // Whether the byte is lost; every byte must pass here, in order.
+    bool drops(std::uint8_t byte)
+    {
+        framer_.take(byte);
+        return framer_.atCheck() && framer_.command() == command_ && ++seen_ == nth_;
+    }
+
+private:
+    Framer framer_;
+    std::uint8_t command_ = 0;
+    long nth_ = 0; // 0: none
+    long seen_ = 0;
 };
 
 // UART0 on a pseudo-terminal of its own (no fixed link that two probes would
@@ -345,7 +376,8 @@ private:
 class SerialPort
 {
 public:
-    explicit SerialPort(avr_t *avr)
+    SerialPort(avr_t *avr, Dropper toBoard, Dropper fromBoard)
+        : dropTo_(toBoard), dropFrom_(fromBoard)
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || !ptsname(master_)) {
@@ -390,7 +422,7 @@ public:
 
     bool isOpen() const { return slave_ >= 0; }
     const char *path() const { return path_.c_str(); }
-    long pages() const { return counter_.pages(); }
+    long pages() const { return pages_; }
 
     void pump()
     {
@@ -428,13 +460,18 @@ private:
         while (xon_ && !toBoard_.empty()) {
             const std::uint8_t byte = toBoard_.front();
             toBoard_.pop_front();
-            counter_.take(byte);
+            if (dropTo_.drops(byte))
+                continue;
+            if (framer_.take(byte) && framer_.command() == kProgramFlash)
+                ++pages_;
             avr_raise_irq(input_, byte);
         }
     }
     static void onOutput(avr_irq_t *, std::uint32_t value, void *param)
     {
-        static_cast<SerialPort *>(param)->fromBoard_.push_back(std::uint8_t(value));
+        auto *port = static_cast<SerialPort *>(param);
+        if (!port->dropFrom_.drops(std::uint8_t(value)))
+            port->fromBoard_.push_back(std::uint8_t(value));
     }
     static void onXon(avr_irq_t *, std::uint32_t, void *param)
     {
@@ -454,7 +491,11 @@ private:
     bool xon_ = false;
     std::deque<std::uint8_t> toBoard_;
     std::vector<std::uint8_t> fromBoard_;
-    PageCounter counter_;
+    static constexpr std::uint8_t kProgramFlash = 0x13;
+    Framer framer_; // what reaches the bootloader
+    long pages_ = 0;
+    Dropper dropTo_;
+    Dropper dropFrom_;
 };
 
 bool loadBootloader(avr_t *avr)
@@ -575,7 +616,8 @@ int runImage(const char *path, long wanted)
     return 0;
 }
 
-int runBoard(const char *flashOut, long wanted, const char *flashIn)
+int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toBoard,
+             Dropper fromBoard)
 {
     std::vector<std::uint8_t> preload;
     if (flashIn && !readFlashImage(flashIn, preload))
@@ -588,7 +630,7 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn)
     avr->reset_pc = kBootStart;
     avr->pc = kBootStart;
 
-    SerialPort serial(avr);
+    SerialPort serial(avr, toBoard, fromBoard);
     if (!serial.isOpen())
         return 1;
     std::printf("pty %s\n", serial.path());
@@ -620,21 +662,35 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn)
 
 int main(int argc, char *argv[])
 {
-    const bool board = (argc == 4 || (argc == 6 && std::strcmp(argv[4], "--flash-in") == 0)) &&
-                       std::strcmp(argv[1], "--board") == 0;
-    const bool image = argc == 4 && std::strcmp(argv[1], "--image") == 0;
-    if (argc != 3 && !board && !image) {
+    const auto usage = [argv] {
         std::fprintf(stderr,
                      "usage: %s SKETCH.elf FRAMES\n       %s --image FLASH.bin FRAMES\n"
-                     "       %s --board FLASH_OUT FRAMES [--flash-in FLASH.bin]\n",
+                     "       %s --board FLASH_OUT FRAMES [--flash-in FLASH.bin]"
+                     " [--drop to|from COMMAND N]\n",
                      argv[0], argv[0], argv[0]);
         return 2;
-    }
-    const long wanted = std::strtol(argv[board || image ? 3 : 2], nullptr, 10);
-
+    };
     avr_global_logger_set(logToStderr);
-    if (image)
-        return runImage(argv[2], wanted);
-    return board ? runBoard(argv[2], wanted, argc == 6 ? argv[5] : nullptr)
-                 : runElf(argv[1], wanted);
+    if (argc == 3)
+        return runElf(argv[1], std::strtol(argv[2], nullptr, 10));
+    if (argc == 4 && std::strcmp(argv[1], "--image") == 0)
+        return runImage(argv[2], std::strtol(argv[3], nullptr, 10));
+    if (argc < 4 || std::strcmp(argv[1], "--board") != 0)
+        return usage();
+    const char *flashIn = nullptr;
+    Dropper toBoard;
+    Dropper fromBoard;
+    for (int i = 4; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--flash-in") == 0 && i + 1 < argc) {
+            flashIn = argv[++i];
+        } else if (std::strcmp(argv[i], "--drop") == 0 && i + 3 < argc) {
+            const Dropper dropper(std::uint8_t(std::strtol(argv[i + 2], nullptr, 16)),
+                                  std::strtol(argv[i + 3], nullptr, 10));
+            (std::strcmp(argv[i + 1], "to") == 0 ? toBoard : fromBoard) = dropper;
+            i += 3;
+        } else {
+            return usage();
+        }
+    }
+    return runBoard(argv[2], std::strtol(argv[3], nullptr, 10), flashIn, toBoard, fromBoard);
 }

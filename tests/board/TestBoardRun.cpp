@@ -273,35 +273,49 @@ void TestBoardRun::showRunsAsModelled()
              qPrintable(lines[0]));
 }
 
-// An image that fails its check, erased, cut short or another program's data
-// where the show should be, shows a single dim dot walking along the bottom row.
+// An image that fails its check anywhere (root, scene table, player, columns)
+// shows a single dim dot walking along the bottom row.
 void TestBoardRun::brokenImageShowsNoShow_data()
 {
-    QTest::addColumn<int>("at"); // the byte spoiled
-    QTest::addColumn<char>("value");
-    QTest::newRow("root's magic zeroed, as mid-burn") << 4 << '\0';
-    QTest::newRow("scene table changed") << -1 << '\x55';
+    QTest::addColumn<QByteArray>("flash");
+    const auto classic = [](const QString &text) {
+        GlyphCanvas canvas;
+        SketchData data;
+        codeBoxRun(kDefaultTitle, text, canvas, &data);
+        return showImage(signClassic(data));
+    };
+    const QByteArray image = classic(kDefaultText);
+    // The scene table follows the player, at the root's header address.
+    const qsizetype header = quint8(image.at(20)) | quint8(image.at(21)) << 8;
+    const auto spoilt = [&image](qsizetype at, char value) {
+        QByteArray bytes = image;
+        bytes[at] = value;
+        return bytes;
+    };
+    QTest::newRow("root's magic zeroed, as mid-burn") << spoilt(4, '\0');
+    QTest::newRow("scene table changed") << spoilt(header + 1, '\x55');
+    QTest::newRow("a player byte flipped") << spoilt(header - 1, char(image[header - 1] ^ 1));
+    QTest::newRow("a column byte flipped")
+        << spoilt(image.size() - 300, char(image[image.size() - 300] ^ 0x10));
+
+    // Another tool writing the new image in order, stopped at a third: page 0
+    // and the scene table new, the columns old.
+    const QByteArray held = classic(QStringLiteral("跑馬燈節目秀").repeated(40));
+    const QByteArray next = classic(QStringLiteral("節目秀跑馬燈").repeated(40));
+    const qsizetype third = next.size() / 256 / 3 * 256;
+    QTest::newRow("in-order write stopped at a third") << next.left(third) + held.mid(third);
 }
 
 void TestBoardRun::brokenImageShowsNoShow()
 {
-    QFETCH(int, at);
-    QFETCH(char, value);
-    GlyphCanvas canvas;
-    SketchData data;
-    codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
-    QByteArray image = showImage(signClassic(data));
-    // The scene table follows the player, at the root's header address.
-    const qsizetype header = quint8(image.at(20)) | quint8(image.at(21)) << 8;
-    image[at < 0 ? header + 1 : at] = value;
-
+    QFETCH(QByteArray, flash);
     // Page x lights column x's bottom row.
     constexpr int kColumns = SketchData::kTitleColumns;
     SignScene dot{Effect::Pages, 15, 0, 1, kColumns, SceneColumns(kColumns * kColumns)};
     for (int x = 0; x < kColumns; ++x)
         dot.columns[std::size_t(x * kColumns + x)] = 0x8000;
     const ProbedRuns expected = probedRuns(SignProgram({Show::kMaxBrightness, {dot}}));
-    const QStringList lines = probeImage(image, expected.scans);
+    const QStringList lines = probeImage(flash, expected.scans);
     QVERIFY(lines.size() > 1);
     QCOMPARE(lines.mid(1), expected.lines);
     QVERIFY2(qAbs(lit(lines) - 100.0 / Show::kMaxBrightness) < 2, qPrintable(lines[0]));

@@ -4,6 +4,7 @@
 
 #include "VirtualBoard.h"
 #include "board/ImageBurn.h"
+#include "board/PagePlan.h"
 #include "board/ShowImage.h"
 #include "show_image.h"
 
@@ -90,13 +91,15 @@ int lastPage(const QByteArray &bytes)
     return int(bytes.size() / kPage) - 1;
 }
 
-// A bootloader of the test's own on a pseudo-terminal: signs on, gives
-// signature, takes every page and reads back erased flash.
+// A device of the test's own on a pseudo-terminal that signs on as the
+// bootloader does, gives its hardware version and signature, takes every page
+// and reads back erased flash.
 class FakeBoard
 {
 public:
-    explicit FakeBoard(const QByteArray &signature)
-        : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)), m_signature(signature)
+    FakeBoard(quint8 hardware, const QByteArray &signature)
+        : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)), m_hardware(hardware),
+          m_signature(signature)
     {
         grantpt(m_master);
         unlockpt(m_master);
@@ -118,6 +121,8 @@ private:
             return QByteArray("\x01\x00\x08"
                               "AVRISP_2",
                               11);
+        case 0x03:
+            return QByteArray("\x03\x00", 2) + char(m_hardware);
         case 0x1B:
             return QByteArray("\x1b\x00", 2) + m_signature[quint8(body[4]) % 3] + '\0';
         case 0x14:
@@ -156,6 +161,7 @@ private:
     }
 
     int m_master;
+    quint8 m_hardware;
     QByteArray m_signature;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
@@ -173,6 +179,8 @@ private slots:
     void burnsToBoard_data();
     void burnsToBoard();
     void canceledThenAgain();
+    void ridesOutALostByte_data();
+    void ridesOutALostByte();
     void otherBoard_data();
     void otherBoard();
 };
@@ -184,24 +192,27 @@ void TestBurn::pagesToWrite_data()
     QTest::addColumn<int>("last");
 
     const QByteArray six = image(6);
-    QByteArray brokenCheck = six;
+    const QByteArray burnt = burntImage(six);
+    QByteArray brokenCheck = burnt;
     brokenCheck[SHOW_ROOT_ADDRESS + offsetof(show_root, check)] ^= 1;
-    QByteArray brokenTable = six;
+    QByteArray brokenTable = burnt;
     brokenTable[kHeader + sizeof(show_scene)] ^= 1;
 
-    QTest::newRow("same image") << six << six << kNothingToWrite;
+    QTest::newRow("same image") << burnt << six << kNothingToWrite;
+    // Another writer stopped part way would leave these same tables over old columns.
+    QTest::newRow("same image, not burnt by us") << six << six << 8;
     // Column pages 3 to 6 are one block, 7 and 8 the next.
-    QTest::newRow("a data page changed: its block") << six << sealed(withPage(six, 5, 99)) << 6;
-    QTest::newRow("the last page changed") << six << sealed(withPage(six, 8, 99)) << 8;
-    QTest::newRow("only the root changed") << six << sealed(six, 3) << 0;
+    QTest::newRow("a data page changed: its block") << burnt << sealed(withPage(six, 5, 99)) << 6;
+    QTest::newRow("the last page changed") << burnt << sealed(withPage(six, 8, 99)) << 8;
+    QTest::newRow("only the root changed") << burnt << sealed(six, 3) << 0;
     QTest::newRow("board erased") << QByteArray(0x3C000, '\xff') << six << 8;
     QTest::newRow("a sketch on the board") << randomBytes(4096, 5) << six << 8;
     QTest::newRow("root check broken") << brokenCheck << six << 8;
     QTest::newRow("page table broken") << brokenTable << six << 8;
-    QTest::newRow("another player") << image(6, 1, 8) << six << 8;
-    QTest::newRow("new image longer") << six << image(9) << 11;
+    QTest::newRow("another player") << burntImage(image(6, 1, 8)) << six << 8;
+    QTest::newRow("new image longer") << burnt << image(9) << 11;
     QTest::newRow("new image shorter: its header")
-        << six << sealed(six.left(kData + 4 * kPage)) << 2;
+        << burnt << sealed(six.left(kData + 4 * kPage)) << 2;
 }
 
 void TestBurn::pagesToWrite()
@@ -223,10 +234,13 @@ void TestBurn::burnsToBoard_data()
     QTest::addColumn<int>("pages");
 
     const QByteArray six = image(6);
+    const QByteArray burnt = burntImage(six);
     // Pages 0 to the last, then page 0 again with its root whole.
     QTest::newRow("erased board") << QByteArray() << six << lastPage(six) + 2;
-    QTest::newRow("a data page changed: its block") << six << sealed(withPage(six, 4, 99)) << 6 + 2;
-    QTest::newRow("the same image") << six << six << 0;
+    QTest::newRow("a data page changed: its block")
+        << burnt << sealed(withPage(six, 4, 99)) << 6 + 2;
+    QTest::newRow("the same image") << burnt << six << 0;
+    QTest::newRow("the same image, written by another tool") << six << six << lastPage(six) + 2;
     QTest::newRow("a sketch on the board") << randomBytes(2048, 5) << six << lastPage(six) + 2;
 }
 
@@ -240,12 +254,12 @@ void TestBurn::burnsToBoard()
     const QString port = board.start(0, preload);
     QVERIFY(!port.isEmpty());
     const std::atomic<bool> cancel = false;
-    const BurnResult result = burnImage(port, image, cancel);
+    const BoardResult result = burnImage(port, image, cancel);
     QCOMPARE(result.failure, BoardFailure::None);
     QCOMPARE(result.pagesWritten, pages);
     QVERIFY(board.finished());
     QCOMPARE(board.pagesWritten(), pages);
-    QCOMPARE(board.flash().left(image.size()), image);
+    QCOMPARE(board.flash().left(image.size()), burntImage(image));
 }
 
 void TestBurn::canceledThenAgain()
@@ -255,7 +269,7 @@ void TestBurn::canceledThenAgain()
     const QString port = board.start(0);
     QVERIFY(!port.isEmpty());
     std::atomic<bool> cancel = false;
-    const BurnResult first =
+    const BoardResult first =
         burnImage(port, bytes, cancel, [&cancel](BurnStage stage, int percent) {
             if (stage == BurnStage::Writing && percent >= 50)
                 cancel = true;
@@ -264,42 +278,84 @@ void TestBurn::canceledThenAgain()
     QVERIFY(first.pagesWritten < lastPage(bytes));
 
     cancel = false;
-    const BurnResult second = burnImage(port, bytes, cancel);
+    const BoardResult second = burnImage(port, bytes, cancel);
     QCOMPARE(second.failure, BoardFailure::None);
     // The first left no valid root: the second wrote everything.
     QCOMPARE(second.pagesWritten, lastPage(bytes) + 2);
     QVERIFY(board.finished());
     QCOMPARE(board.pagesWritten(), first.pagesWritten + second.pagesWritten);
-    QCOMPARE(board.flash().left(bytes.size()), bytes);
+    QCOMPARE(board.flash().left(bytes.size()), burntImage(bytes));
+}
+
+// One byte lost either way at any step: the burn signs on again, does the
+// step again from a safe start, and leaves the board as an undisturbed burn.
+void TestBurn::ridesOutALostByte_data()
+{
+    QTest::addColumn<QStringList>("drop"); // the probe's --drop: to or from, command, which
+    const QByteArray twelve = image(12);
+    const QString lastPage = QString::number(twelve.size() / kPage);
+    for (const QString way : {"to", "from"}) {
+        const auto row = [&way](const char *name, const char *command, const QString &nth) {
+            QTest::addRow("%s, %s the board", name, qPrintable(way))
+                << QStringList{way, command, nth};
+        };
+        row("sign-on", "01", "1");
+        row("a page write", "13", "3");
+        row("a read-back", "14", "5");
+        row("the last page", "13", lastPage);
+        row("leaving", "11", "1");
+    }
+}
+
+void TestBurn::ridesOutALostByte()
+{
+    QFETCH(QStringList, drop);
+    const QByteArray bytes = image(12);
+    VirtualBoard board;
+    const QString port = board.start(0, {}, drop);
+    QVERIFY(!port.isEmpty());
+    const std::atomic<bool> cancel = false;
+    const BoardResult result = burnImage(port, bytes, cancel);
+    QVERIFY2(result.failure == BoardFailure::None, result.log.right(2000).constData());
+    QVERIFY(board.finished());
+    QCOMPARE(board.flash().left(bytes.size()), burntImage(bytes));
 }
 
 void TestBurn::otherBoard_data()
 {
+    QTest::addColumn<quint8>("hardware");
     QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<BoardFailure>("failure");
     QTest::addColumn<QString>("detail");
 
+    const QByteArray mega = QByteArray::fromHex("1e9801");
     QTest::newRow("an ATmega1280")
-        << QByteArray::fromHex("1e9703") << BoardFailure::NotMega2560 << "1e 97 03";
+        << quint8(0x0F) << QByteArray::fromHex("1e9703") << BoardFailure::NotMega2560 << "1e 97 03";
     // Its flash reads back erased whatever was written: the jump at 0 differs.
     QTest::newRow("flash that keeps nothing")
-        << QByteArray::fromHex("1e9801") << BoardFailure::VerifyFailed << "0x00000";
+        << quint8(0x0F) << mega << BoardFailure::VerifyFailed << "0x00000";
+    // Its chip erase would really erase, and the burn's second page 0 would be all it held.
+    QTest::newRow("a programmer speaking the same protocol")
+        << quint8(0x02) << mega << BoardFailure::NotBootloader << "hardware 0x02";
 }
 
 void TestBurn::otherBoard()
 {
+    QFETCH(quint8, hardware);
     QFETCH(QByteArray, signature);
     QFETCH(BoardFailure, failure);
     QFETCH(QString, detail);
 
-    FakeBoard board(signature);
+    FakeBoard board(hardware, signature);
     const std::atomic<bool> cancel = false;
-    const BurnResult result = burnImage(board.path(), image(2), cancel);
+    const BoardResult result = burnImage(board.path(), image(2), cancel);
     QCOMPARE(result.failure, failure);
     QCOMPARE(result.detail, detail);
     // Sign-on as AVR068 frames it, and its answer, "AVRISP_2".
     QVERIFY(result.log.startsWith("> 1b 01 00 01 0e 01 14\n"
                                   "< 1b 01 00 0b 0e 01 00 08 41 56 52 49 53 50 5f 32"));
+    if (failure == BoardFailure::NotBootloader)
+        QVERIFY2(!result.log.contains(" 0e 12 09 00 ac 80"), "a chip erase was sent");
 }
 
 QTEST_GUILESS_MAIN(TestBurn)

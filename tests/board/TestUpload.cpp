@@ -6,6 +6,7 @@
 #include "HexImage.h"
 #include "ProbedRuns.h"
 #include "VirtualBoard.h"
+#include "board/PagePlan.h"
 #include "canvas/GlyphCanvas.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
@@ -211,7 +212,7 @@ void TestUpload::uploadRunsAsModelled()
     QCOMPARE(board.runs(), m_expected[pattern].lines);
     const QByteArray flash = board.flash();
     const QByteArray &image = m_image[pattern];
-    QCOMPARE(flash.left(image.size()), image);
+    QCOMPARE(flash.left(image.size()), burntImage(image));
     QCOMPARE(flash.mid(image.size()).count('\xff'), flash.size() - image.size());
     // An erased board: every page, then page 0 again with the root that makes it whole.
     QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);
@@ -274,7 +275,7 @@ void TestUpload::showUploadRunsAsModelled()
         QVERIFY2(status == 0, err.constData());
     }
     QCOMPARE(board.runs(), expected.lines);
-    QCOMPARE(board.flash().left(image.size()), image);
+    QCOMPARE(board.flash().left(image.size()), burntImage(image));
 }
 
 // After a title edit, a burn writes only the pages up to the title's columns:
@@ -291,14 +292,14 @@ void TestUpload::titleEditWritesLittle()
         --lastChanged;
 
     VirtualBoard board;
-    const QString port = board.start(1, held);
+    const QString port = board.start(1, burntImage(held));
     QVERIFY(!port.isEmpty());
     int status = -1;
     QByteArray err;
     cli(edited + QStringList{"--upload", port}, &status, &err);
     QVERIFY2(status == 0, err.constData());
     QVERIFY(!board.runs().isEmpty());
-    QCOMPARE(board.flash().left(image.size()), image);
+    QCOMPARE(board.flash().left(image.size()), burntImage(image));
     // Pages 0 to the last changed one, then page 0 again; column pages go by
     // blocks, so the rest of the last one's block may come too.
     const int pages = board.pagesWritten();
@@ -331,7 +332,7 @@ void TestUpload::killedBurnRepaired()
     cli(longText + QStringList{"--upload", port}, &status, &err);
     QVERIFY2(status == 0, err.constData());
     QVERIFY(!board.runs().isEmpty());
-    QCOMPARE(board.flash().left(image.size()), image);
+    QCOMPARE(board.flash().left(image.size()), burntImage(image));
     // The first burn wrote some pages, the second all of them.
     QVERIFY2(board.pagesWritten() > image.size() / 256 + 1,
              qPrintable(QString::number(board.pagesWritten())));
@@ -362,7 +363,7 @@ void TestUpload::refused()
     QVERIFY(!port.touched());
 }
 
-// A signal mid-burn stops it at once and says what the board may now hold.
+// A signal mid-burn stops it at once and says what the sign now shows.
 void TestUpload::cliInterrupted_data()
 {
     QTest::addColumn<int>("signal");
@@ -383,7 +384,7 @@ void TestUpload::cliInterrupted()
     kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 128 + signal);
-    QVERIFY(process.readAllStandardError().contains("the board may hold part of a program"));
+    QVERIFY(process.readAllStandardError().contains("before anything was written"));
 }
 
 // No answer: one sentence, and the tools' own words a click or --verbose away.

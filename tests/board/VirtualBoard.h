@@ -11,10 +11,12 @@ class VirtualBoard
 {
 public:
     // The port to upload to, or empty when the board did not start; holding:
-    // what the board's flash holds before.
-    QString start(long scans, const QByteArray &holding = {})
+    // what the board's flash holds before; drop: the probe's --drop arguments.
+    QString start(long scans, const QByteArray &holding = {}, const QStringList &drop = {})
     {
         QStringList arguments{QStringLiteral("--board"), flashPath(), QString::number(scans)};
+        if (!drop.isEmpty())
+            arguments << QStringLiteral("--drop") << drop;
         if (!holding.isEmpty()) {
             QFile file(m_dir.filePath(QStringLiteral("before.bin")));
             if (!file.open(QIODevice::WriteOnly) || file.write(holding) != holding.size())
@@ -41,7 +43,7 @@ public:
     {
         return finished() ? m_output.filter(QStringLiteral("run ")) : QStringList();
     }
-    // The pages the bootloader was sent, once the board finished.
+    // The pages the bootloader took, once the board finished.
     int pagesWritten() const
     {
         const QStringList pages = m_output.filter(QStringLiteral("pages "));

@@ -595,6 +595,12 @@ void TestForm1::sketchFolder()
     // Installed, the program never writes beside itself, even as root.
 #ifdef Q_OS_WIN
     QVERIFY(!folderTakesFiles(qEnvironmentVariable("ProgramFiles")));
+    // Installed where the user chose: the uninstaller beside the program says so.
+    const QString chosen = root.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(chosen + QStringLiteral("/bb")));
+    QVERIFY(QFile(chosen + QStringLiteral("/uninstall.exe")).open(QIODevice::WriteOnly));
+    QVERIFY(!folderTakesFiles(chosen));
+    QVERIFY(!folderTakesFiles(chosen + QStringLiteral("/bb")));
 #else
     QVERIFY(!folderTakesFiles(QStringLiteral("/usr/bin")));
 #endif

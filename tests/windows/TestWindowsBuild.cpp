@@ -5,6 +5,7 @@
 
 #include "../board/HexImage.h"
 #include "../board/VirtualBoard.h"
+#include "board/PagePlan.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,7 +132,7 @@ void TestWindowsBuild::uploadThroughComPort()
     QVERIFY2(status == 0, err.constData());
     QVERIFY(board.finished());
     QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);
-    QCOMPARE(board.flash().left(image.size()), image);
+    QCOMPARE(board.flash().left(image.size()), burntImage(image));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsBuild)

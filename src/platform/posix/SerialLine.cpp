@@ -1,6 +1,7 @@
 #include "platform/SerialLine.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +36,11 @@ SerialLine::Failure failureOf(int error)
 }
 
 } // namespace
+
+QString SerialLine::portName(const QString &typed)
+{
+    return QFileInfo(typed).absoluteFilePath();
+}
 
 bool SerialLine::open(const QString &path)
 {

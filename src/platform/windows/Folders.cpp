@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,6 +14,12 @@ QString arduinoSketchbook()
 
 bool isSystemFolder(const QString &folder)
 {
+    // The installer leaves its uninstaller beside the programs, wherever the
+    // user chose to install them; a copy from the zip has none.
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("uninstall.exe")) ||
+        dir.exists(QStringLiteral("../uninstall.exe")))
+        return true;
     const QString path = QFileInfo(folder).canonicalFilePath() + u'/';
     // Known folders, not fixed paths: Windows may live on another drive. A
     // per-user install goes to UserProgramFiles, which the user may write to.

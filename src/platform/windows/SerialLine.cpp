@@ -1,7 +1,8 @@
 #include "platform/SerialLine.h"
 
-#include <QRegularExpression>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -54,13 +55,18 @@ SerialLine::Failure failureOf(DWORD error)
     }
 }
 
+bool isComPortName(const QString &path)
+{
+    if (path.size() < 4 || !path.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        return false;
+    return std::all_of(path.begin() + 3, path.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // COM10 and up open only as \\.\COM10; the short form is what people type.
 std::wstring devicePath(const QString &path)
 {
-    static const QRegularExpression comPort(QStringLiteral("^COM[0-9]+$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return (comPort.match(path).hasMatch() ? QStringLiteral("\\\\.\\") + path : path)
-        .toStdWString();
+    return (isComPortName(path) ? QStringLiteral("\\\\.\\") + path : path).toStdWString();
 }
 
 // One overlapped ReadFile or WriteFile, begun by start, waited for until the deadline.
@@ -94,6 +100,14 @@ DWORD transfer(HANDLE handle, Start start, SerialLine::Clock::time_point deadlin
 }
 
 } // namespace
+
+QString SerialLine::portName(const QString &typed)
+{
+    // COM12 and \\.\COM12 are device names, never files in the current folder.
+    if (isComPortName(typed) || typed.startsWith(QLatin1String("\\\\.\\")))
+        return typed.toUpper();
+    return QFileInfo(typed).absoluteFilePath();
+}
 
 bool SerialLine::open(const QString &path)
 {

@@ -1,0 +1,14 @@
+#include "platform/DeviceNames.h"
+
+#include <QFileInfo>
+
+bool isDevicePath(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
+QString reservedNameReason(const QString &)
+{
+    return {};
+}
