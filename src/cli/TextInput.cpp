@@ -1,7 +1,5 @@
 #include "cli/TextInput.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // Where the first malformed sequence starts, or -1: overlong forms, surrogates
@@ -55,7 +53,8 @@ TextInput textInput(const QByteArray &bytes)
         text.chop(2);
     else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
-    input.text = text.replace(lineBreak, QStringLiteral(" "));
+    input.text = text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                     .replace(u'\n', u' ')
+                     .replace(u'\r', u' ');
     return input;
 }

@@ -88,8 +88,9 @@ LedGif::~LedGif() = default;
 
 bool LedGif::add(const LedFrame &frame, double milliseconds)
 {
-    if (!m_written)
-        return false;
+    // A step of no time (a blink with no dark part) the board never shows.
+    if (!m_written || milliseconds <= 0)
+        return m_written;
     const long start = std::lround(m_elapsed / 10);
     m_elapsed += milliseconds;
     GraphicsControlBlock control{};

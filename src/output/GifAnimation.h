@@ -27,7 +27,7 @@ public:
     LedGif(const LedGif &) = delete;
     LedGif &operator=(const LedGif &) = delete;
 
-    // False once the device has refused any of the file.
+    // False once the device has refused any of the file. A frame of no time adds nothing.
     bool add(const LedFrame &frame, double milliseconds);
     // Ends the file. False when the device refused any of it.
     bool finish();

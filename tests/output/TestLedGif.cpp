@@ -139,6 +139,8 @@ void TestLedGif::gifHoldsEveryStep()
     LedGif writer(buffer, 8, lit);
     for (const auto &[frame, milliseconds] : steps)
         QVERIFY(writer.add(frame, milliseconds));
+    // A blink's dark part of no scans: shown for no time, so not at all.
+    QVERIFY(writer.add(diagonal(3), 0));
     QVERIFY(writer.finish());
     Reader reader{buffer.data()};
     const Gif gif = decode(reader);
