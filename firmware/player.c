@@ -142,7 +142,7 @@ static void window(int32_t first)
 static void play(void)
 {
     const int32_t w = (int32_t)scene.width;
-    switch (scene.effect) {
+    switch ((enum show_effect)scene.effect) {
     case SHOW_BLINK:
         window(0);
         scan(scene.scans, root.brightness);
@@ -170,6 +170,8 @@ static void play(void)
             window(p * COLUMNS);
             scan(scene.scans, root.brightness);
         }
+        break;
+    case SHOW_EFFECT_COUNT:
         break;
     }
 }

@@ -32,14 +32,22 @@
 #define SHOW_MAGIC 0x5748534DUL /* "MSHW" */
 #define SHOW_VERSION 1
 
-enum show_effect {
-    SHOW_BLINK,
-    SHOW_SCROLL_UP,
-    SHOW_SCROLL_DOWN,
-    SHOW_RUN_LEFT,
-    SHOW_RUN_RIGHT,
-    SHOW_PAGES
-};
+/* The effects a scene plays, one row each, for the player, the program and
+ * the show sketch alike; an effect's number is its place here. Each row: its
+ * name here, in C++, in show files, in the windows, in the show sketch's
+ * comments, and its scans a step unless a scene says otherwise (blink: the
+ * lit part; pages: about a second). */
+#define SHOW_EFFECTS(X)                                                                       \
+    X(SHOW_BLINK, Blink, "blink", "閃爍", "明滅", 101)                                        \
+    X(SHOW_SCROLL_UP, ScrollUp, "scroll-up", "向上捲入", "上捲", 11)                          \
+    X(SHOW_SCROLL_DOWN, ScrollDown, "scroll-down", "向下捲入", "下捲", 11)                    \
+    X(SHOW_RUN_LEFT, RunLeft, "run-left", "向左跑", "左移", 6)                                \
+    X(SHOW_RUN_RIGHT, RunRight, "run-right", "向右跑", "右移", 6)                             \
+    X(SHOW_PAGES, Pages, "pages", "分頁", "分頁", 154)
+
+#define SHOW_EFFECT_CONSTANT(c, cpp, file, window, sketch, scans) c,
+enum show_effect { SHOW_EFFECTS(SHOW_EFFECT_CONSTANT) SHOW_EFFECT_COUNT };
+#undef SHOW_EFFECT_CONSTANT
 
 struct show_root
 {

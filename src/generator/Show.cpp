@@ -1,6 +1,6 @@
 #include "generator/Show.h"
 
-#include "generator/SignShow.h"
+#include "generator/SketchData.h"
 
 namespace {
 
@@ -11,27 +11,13 @@ constexpr int kRows = SketchData::kRows;
 
 const QStringList &effectNames()
 {
-    static const QStringList names{QStringLiteral("blink"),       QStringLiteral("scroll-up"),
-                                   QStringLiteral("scroll-down"), QStringLiteral("run-left"),
-                                   QStringLiteral("run-right"),   QStringLiteral("pages")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const EffectFacts &effect : kEffects)
+            list.append(QLatin1String(effect.fileName));
+        return list;
+    }();
     return names;
-}
-
-int defaultScans(Effect effect)
-{
-    switch (effect) {
-    case Effect::Blink:
-        return 101;
-    case Effect::ScrollUp:
-    case Effect::ScrollDown:
-        return 11;
-    case Effect::RunLeft:
-    case Effect::RunRight:
-        return 6;
-    case Effect::Pages:
-        return 154; // about a second a page
-    }
-    return 1;
 }
 
 namespace {
@@ -73,40 +59,10 @@ Show classicShow(const QString &title, const QString &text, const CanvasFont &fo
 {
     Show show;
     show.font = font;
-    show.scenes = {{title, Effect::Blink, defaultScans(Effect::Blink), 51, 3},
-                   {title, Effect::ScrollUp, defaultScans(Effect::ScrollUp), 51, 1},
-                   {text, Effect::RunLeft, defaultScans(Effect::RunLeft), 51, 1}};
+    for (const auto &[scene, effect] :
+         {std::pair{title, Effect::Blink}, std::pair{title, Effect::ScrollUp},
+          std::pair{text, Effect::RunLeft}})
+        show.scenes.push_back(
+            {scene, effect, defaultScans(effect), kBlinkOff, defaultRepeat(effect)});
     return show;
-}
-
-DisplayPhase effectPhase(Effect effect)
-{
-    switch (effect) {
-    case Effect::Blink:
-        return DisplayPhase::Blink;
-    case Effect::ScrollUp:
-        return DisplayPhase::ScrollUp;
-    case Effect::ScrollDown:
-        return DisplayPhase::ScrollDown;
-    case Effect::RunLeft:
-        return DisplayPhase::Marquee;
-    case Effect::RunRight:
-        return DisplayPhase::RunRight;
-    case Effect::Pages:
-        return DisplayPhase::Pages;
-    }
-    return DisplayPhase::Marquee;
-}
-
-SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
-{
-    SignShow sign;
-    sign.brightness = show.brightness;
-    for (std::size_t i = 0; i < show.scenes.size(); ++i) {
-        const Scene &scene = show.scenes[i];
-        sign.scenes.push_back({scene.effect, scene.scans, scene.off, scene.repeat,
-                               effectSteps(scene.effect, long(columns[i].size())), columns[i],
-                               effectPhase(scene.effect)});
-    }
-    return sign;
 }

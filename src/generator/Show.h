@@ -1,29 +1,69 @@
 #pragma once
 
 #include "canvas/CanvasFont.h"
-#include "generator/DisplayProgram.h"
+#include "generator/DisplayStep.h"
+#include "show_image.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 // A sign show: scenes played one after another, over and over, each a text
 // with an effect. Time is counted in scans of the matrix, as the board counts it.
-enum class Effect { Blink, ScrollUp, ScrollDown, RunLeft, RunRight, Pages };
+// The effects are the player's, numbered as its images number them.
+enum class Effect {
+#define MARQUEE_EFFECT(c, cpp, file, window, sketch, scans) cpp = c,
+    SHOW_EFFECTS(MARQUEE_EFFECT)
+#undef MARQUEE_EFFECT
+};
 
-// The effects by the names show files give them, in the order above.
+// What an effect is called, and its steps' scans when a scene says none.
+struct EffectFacts
+{
+    Effect effect;
+    const char *fileName;   // in show files
+    const char *windowName; // in the windows (UTF-8)
+    const char *sketchName; // in the show sketch's comments (UTF-8)
+    int scans;              // blink: the lit part
+};
+inline constexpr EffectFacts kEffects[] = {
+#define MARQUEE_EFFECT(c, cpp, file, window, sketch, scans)                                        \
+    {Effect::cpp, file, window, sketch, scans},
+    SHOW_EFFECTS(MARQUEE_EFFECT)
+#undef MARQUEE_EFFECT
+};
+inline constexpr int kEffectCount = SHOW_EFFECT_COUNT;
+
+// The effects by the names show files give them, in Effect's order.
 const QStringList &effectNames();
-// Scans a step when a scene says none; for blink, the lit part.
-int defaultScans(Effect effect);
+inline int defaultScans(Effect effect)
+{
+    return kEffects[int(effect)].scans;
+}
+// A blink's dark scans after each lit part, as the classic sketch's title has them.
+inline constexpr int kBlinkOff = 51;
+// How often a scene plays when it says nothing: a blink three times, as the
+// classic title does, anything else once.
+inline int defaultRepeat(Effect effect)
+{
+    return effect == Effect::Blink ? 3 : 1;
+}
+
+// The most a scene's scans, off and repeat may be: what the player's scene table holds.
+inline constexpr int kMaxScans = std::numeric_limits<decltype(show_scene::scans)>::max();
+inline constexpr int kMaxRepeat = std::numeric_limits<decltype(show_scene::repeat)>::max();
+static_assert(std::is_same_v<decltype(show_scene::scans), decltype(show_scene::off)>);
 
 struct Scene
 {
     QString text;
     Effect effect = Effect::RunLeft;
     int scans = defaultScans(Effect::RunLeft);
-    int off = 51;   // blink only: the dark scans after each lit part
-    int repeat = 1; // how often the scene plays; blink's default is 3
+    int off = kBlinkOff; // blink only: the dark scans after each lit part
+    int repeat = 1;      // how often the scene plays
     bool operator==(const Scene &) const = default;
 };
 

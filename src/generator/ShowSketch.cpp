@@ -87,44 +87,48 @@ const QStringList kProgram = {
     "        const int32_t w = s.width;",
     "        for (uint8_t r = 0; r < s.repeat; r++) {",
     "            switch (s.effect) {",
-    "            case 0: //明滅",
-    "                window(s, 0);",
-    "                scan(s.scans);",
-    "                window(s, -64);",
-    "                scan(s.off);",
-    "                break;",
-    "            case 1: //上捲",
-    "            case 2: //下捲",
-    "                for (uint8_t k = 0; k < 16; k++) {",
-    "                    window(s, 0);",
-    "                    for (uint8_t j = 0; j < 64; j++)",
-    "                        a[j] = s.effect == 1 ? a[j] << (15 - k) : a[j] >> (15 - k);",
-    "                    scan(s.scans);",
-    "                }",
-    "                break;",
-    "            case 3: //左移",
-    "                for (int32_t k = 0; k <= w + 64; k++) {",
-    "                    window(s, k - 64);",
-    "                    scan(s.scans);",
-    "                }",
-    "                break;",
-    "            case 4: //右移",
-    "                for (int32_t k = 0; k <= w + 64; k++) {",
-    "                    window(s, w - k);",
-    "                    scan(s.scans);",
-    "                }",
-    "                break;",
-    "            case 5: //分頁",
-    "                for (int32_t p = 0; p == 0 || p * 64 < w; p++) {",
-    "                    window(s, p * 64);",
-    "                    scan(s.scans);",
-    "                }",
-    "                break;",
+    "    EFFECT_CASES",
     "            }",
     "        }",
     "    }",
     "}",
 };
+
+// What each effect's case of loop()'s switch does; scroll-up shares scroll-down's.
+QStringList effectCase(Effect effect)
+{
+    switch (effect) {
+    case Effect::Blink:
+        return {"                window(s, 0);", "                scan(s.scans);",
+                "                window(s, -64);", "                scan(s.off);",
+                "                break;"};
+    case Effect::ScrollUp:
+        return {};
+    case Effect::ScrollDown:
+        return {"                for (uint8_t k = 0; k < 16; k++) {",
+                "                    window(s, 0);",
+                "                    for (uint8_t j = 0; j < 64; j++)",
+                QStringLiteral("                        a[j] = s.effect == %1 ? a[j] << (15 - k) : "
+                               "a[j] >> (15 - k);")
+                    .arg(int(Effect::ScrollUp)),
+                "                    scan(s.scans);",
+                "                }",
+                "                break;"};
+    case Effect::RunLeft:
+        return {"                for (int32_t k = 0; k <= w + 64; k++) {",
+                "                    window(s, k - 64);", "                    scan(s.scans);",
+                "                }", "                break;"};
+    case Effect::RunRight:
+        return {"                for (int32_t k = 0; k <= w + 64; k++) {",
+                "                    window(s, w - k);", "                    scan(s.scans);",
+                "                }", "                break;"};
+    case Effect::Pages:
+        return {"                for (int32_t p = 0; p == 0 || p * 64 < w; p++) {",
+                "                    window(s, p * 64);", "                    scan(s.scans);",
+                "                }", "                break;"};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -176,12 +180,19 @@ QStringList showSketchLines(const Show &show, const std::vector<SceneColumns> &c
     }
     lines.append(QStringLiteral("};"));
     for (const QString &line : kProgram) {
-        if (line != u"    CHUNK_ADDRESSES") {
+        if (line == u"    CHUNK_ADDRESSES") {
+            for (long c = 0; c < chunks; ++c)
+                lines.append(QStringLiteral("    chunks[%1] = pgm_get_far_address(d%1);").arg(c));
+        } else if (line == u"    EFFECT_CASES") {
+            for (const EffectFacts &effect : kEffects) {
+                lines.append(QStringLiteral("            case %1: //%2")
+                                 .arg(int(effect.effect))
+                                 .arg(QString::fromUtf8(effect.sketchName)));
+                lines += effectCase(effect.effect);
+            }
+        } else {
             lines.append(line);
-            continue;
         }
-        for (long c = 0; c < chunks; ++c)
-            lines.append(QStringLiteral("    chunks[%1] = pgm_get_far_address(d%1);").arg(c));
     }
     return lines;
 }

@@ -14,7 +14,7 @@ struct SignScene
     int repeat = 1;
     long steps = 1; // a play's steps: 2 for a blink, 16 for a scroll
     SceneColumns columns;
-    DisplayPhase phase = DisplayPhase::Marquee; // what the preview calls it
+    DisplayPhase phase = DisplayPhase::RunLeft; // what the preview calls it
 };
 
 struct SignShow

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/DisplayProgram.h"
+#include "generator/DisplayStep.h"
 #include "generator/Show.h"
 
 #include <QImage>

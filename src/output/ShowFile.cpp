@@ -104,10 +104,10 @@ bool readScene(const QJsonValue &value, int number, Scene *scene, QString *error
                 .arg(effect, effectNames().join(QStringLiteral(", "))));
     scene->effect = Effect(index);
     scene->scans = defaultScans(scene->effect);
-    scene->repeat = scene->effect == Effect::Blink ? 3 : 1;
-    return fields.number(QStringLiteral("scans"), 1, 65535, &scene->scans) &&
-           fields.number(QStringLiteral("off"), 0, 65535, &scene->off) &&
-           fields.number(QStringLiteral("repeat"), 1, 255, &scene->repeat);
+    scene->repeat = defaultRepeat(scene->effect);
+    return fields.number(QStringLiteral("scans"), 1, kMaxScans, &scene->scans) &&
+           fields.number(QStringLiteral("off"), 0, kMaxScans, &scene->off) &&
+           fields.number(QStringLiteral("repeat"), 1, kMaxRepeat, &scene->repeat);
 }
 
 } // namespace

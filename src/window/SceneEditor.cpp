@@ -1,7 +1,7 @@
 #include "window/SceneEditor.h"
 
 #include "generator/DefaultTexts.h"
-#include "generator/DisplayProgram.h"
+#include "generator/DisplayStep.h"
 #include "generator/SignShow.h"
 
 #include <QCheckBox>
@@ -95,15 +95,15 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
     for (qsizetype i = 0; i < effectNames().size(); ++i)
         m_effect->addItem(phaseName(effectPhase(Effect(i))));
     m_scans = named<QSpinBox>("scans");
-    m_scans->setRange(1, 65535);
+    m_scans->setRange(1, kMaxScans);
     m_scans->setSuffix(QStringLiteral(" 次掃描"));
     m_speed = named<QLabel>("speed");
     m_off = named<QSpinBox>("off");
-    m_off->setRange(0, 65535);
+    m_off->setRange(0, kMaxScans);
     m_off->setPrefix(QStringLiteral("暗 "));
     m_off->setSuffix(QStringLiteral(" 次掃描"));
     m_repeat = named<QSpinBox>("repeat");
-    m_repeat->setRange(1, 255);
+    m_repeat->setRange(1, kMaxRepeat);
     m_repeat->setSuffix(QStringLiteral(" 次"));
 
     auto *sceneButtons = new QVBoxLayout;
@@ -167,7 +167,7 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
         editScene([index](Scene &scene) {
             scene.effect = Effect(index);
             scene.scans = defaultScans(scene.effect);
-            scene.repeat = scene.effect == Effect::Blink ? 3 : 1;
+            scene.repeat = defaultRepeat(scene.effect);
         });
     });
     connect(m_scans, &QSpinBox::valueChanged, this,

@@ -63,9 +63,9 @@ void TestDisplayProgram::steps_data()
     QTest::addColumn<int>("first"); // column 0's word
     QTest::addColumn<int>("last");  // column 63's word
 
-    const int blink = int(DisplayPhase::BlinkTitle);
+    const int blink = int(DisplayPhase::Blink);
     const int up = int(DisplayPhase::ScrollUp);
-    const int marquee = int(DisplayPhase::Marquee);
+    const int marquee = int(DisplayPhase::RunLeft);
     QTest::newRow("first blink lit") << 0 << blink << 0 << 3 << 101 << 0x8001 << 0x0002;
     QTest::newRow("first blink dark") << 1 << blink << 0 << 3 << 51 << 0 << 0;
     QTest::newRow("third blink lit") << 4 << blink << 2 << 3 << 101 << 0x8001 << 0x0002;

@@ -10,21 +10,21 @@
 // What the sign shows at one moment: one column word for each of its 64 columns.
 using LedFrame = std::array<quint16, SketchData::kTitleColumns>;
 
-// The three parts of the sketch's loop(), the five of the wiring test's, and
-// the effects of a show (with ScrollUp and Marquee, which runs left).
+// What a step is part of: a show's effects first, in Effect's order (the
+// classic sketch's title blinks and scrolls up, its text runs left), then the
+// five parts of the wiring test.
 enum class DisplayPhase {
-    BlinkTitle,
+    Blink,
     ScrollUp,
-    Marquee,
+    ScrollDown,
+    RunLeft,
+    RunRight,
+    Pages,
     EachColumn,
     EachRow,
     AllLit,
     ColumnNumbers,
     Checkerboard,
-    Blink,
-    ScrollDown,
-    RunRight,
-    Pages
 };
 
 // The name the windows give the phase; an effect's is the one the show window lists.
