@@ -82,12 +82,12 @@ static uint8_t matches(uint32_t from, uint32_t bytes, uint32_t crc)
  * a burn stopped part way, by any writer, leaves at least one of them wrong. */
 static uint8_t image_valid(void)
 {
-    const uint32_t block = SHOW_BLOCK_PAGES * SHOW_PAGE_BYTES;
+    const uint32_t block = SHOW_BLOCK_PAGES * MEGA_PAGE_BYTES;
     read_far(&root, SHOW_ROOT_ADDRESS, sizeof root);
-    const uint32_t end = (uint32_t)root.page_count * SHOW_PAGE_BYTES;
+    const uint32_t end = (uint32_t)root.page_count * MEGA_PAGE_BYTES;
     if (root.magic != SHOW_MAGIC || root.version != SHOW_VERSION || root.brightness < 1 ||
         root.brightness > 8 || root.scene_count == 0 || root.header < SHOW_PLAYER_ADDRESS ||
-        root.header > root.data || root.data > end || end > SHOW_IMAGE_LIMIT)
+        root.header > root.data || root.data > end || end > MEGA_APP_END)
         return 0;
     uint32_t entry = root.header + (uint32_t)root.scene_count * sizeof scene;
     if (entry + (end - root.data + block - 1) / block * 4 > root.data)

@@ -16,9 +16,10 @@
 #ifndef SHOW_IMAGE_H
 #define SHOW_IMAGE_H
 
+#include "mega2560.h"
+
 #include <stdint.h>
 
-#define SHOW_PAGE_BYTES 256UL
 /* Column pages are checked in blocks of 1 KB, so the table a burn reads first
  * stays short; the last block may hold fewer pages. */
 #define SHOW_BLOCK_PAGES 4
@@ -27,8 +28,6 @@
 #define SHOW_COMMIT_ADDRESS 32UL
 #define SHOW_COMMIT_KEY 0x54494D43UL
 #define SHOW_PLAYER_ADDRESS 0x100UL
-/* The bootloader never erases past this, so an image must end below it. */
-#define SHOW_IMAGE_LIMIT 0x3C000UL
 #define SHOW_MAGIC 0x5748534DUL /* "MSHW" */
 #define SHOW_VERSION 1
 

@@ -122,9 +122,10 @@ private:
 
     bool checkImage()
     {
-        if (m_image.size() > qsizetype(SHOW_IMAGE_LIMIT))
+        if (m_image.size() > qsizetype(MEGA_APP_END))
             return failWith(BoardFailure::FlashTooBig);
-        Q_ASSERT(!m_image.isEmpty() && m_image.size() % kPage == 0);
+        if (m_image.isEmpty() || m_image.size() % kPage != 0)
+            return failWith(BoardFailure::Failed, QStringLiteral("not whole pages"));
         return true;
     }
 

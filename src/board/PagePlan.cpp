@@ -58,7 +58,7 @@ std::optional<HeaderSpan> headerSpan(const QByteArray &page0)
     const quint64 end = quint64(root->page_count) * kPage;
     if (root->header < SHOW_PLAYER_ADDRESS || root->header % kPage != 0 ||
         root->data % kPage != 0 || root->header > root->data || root->data > end ||
-        end > SHOW_IMAGE_LIMIT)
+        end > MEGA_APP_END)
         return std::nullopt;
     const quint64 tables =
         quint64(root->scene_count) * sizeof(show_scene) + blocksOf(*root) * sizeof(quint32);
@@ -112,7 +112,10 @@ int lastPageToWrite(const QByteArray &image, const QByteArray &boardPage0,
 
 QByteArray burntImage(QByteArray image)
 {
-    const quint32 word = commitWord(*rootOf(image));
+    const std::optional<show_root> root = rootOf(image);
+    if (!root)
+        return image;
+    const quint32 word = commitWord(*root);
     std::memcpy(image.data() + SHOW_COMMIT_ADDRESS, &word, sizeof word);
     return image;
 }

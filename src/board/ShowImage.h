@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/SignShow.h"
+#include "mega2560.h"
 
 #include <QByteArray>
 
@@ -9,9 +10,9 @@
 // page, and the columns, narrower scenes first so that an edit of a short
 // scene leaves the pages of the long ones as they were. Whole pages of 256
 // bytes; the same show gives the same bytes.
-inline constexpr int kImagePageBytes = 256;
+inline constexpr int kImagePageBytes = MEGA_PAGE_BYTES;
 // The bootloader never erases flash from here up.
-inline constexpr qint64 kImageLimit = 0x3C000;
+inline constexpr qint64 kImageLimit = MEGA_APP_END;
 
 // The bytes the image of show takes, without building it.
 qint64 showImageBytes(const SignShow &show);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mega2560.h"
 #include "platform/SerialLine.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ public:
         Refused,  // detail(): the status the board gave
         Line,     // the line failed (see its failure()); detail(): the system's words
     };
-    static constexpr int kPageBytes = 256;
+    static constexpr int kPageBytes = MEGA_PAGE_BYTES;
 
     explicit Stk500v2(SerialLine &line,
                       std::chrono::milliseconds answerTime = std::chrono::milliseconds(1000));

@@ -31,7 +31,7 @@ JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
     sketch->sign = signShow(show, columns);
     if (const qint64 needed = showImageBytes(sketch->sign); needed > kImageLimit)
         return JobResult::failed(Messages::showTooBig(needed));
-    if (options.layout == CliOptions::Layout::Code) {
+    if (options.layout == Layout::CodeBox) {
         sketch->bytes = showSketchCode(show, columns);
     } else {
         for (const QString &line : showSketchLines(show, columns))
@@ -50,7 +50,7 @@ JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
 JobResult generateAny(const CliOptions &options, CliSketch *out)
 {
     CliSketch &sketch = *out;
-    const bool code = options.layout == CliOptions::Layout::Code;
+    const bool code = options.layout == Layout::CodeBox;
     AnsiSink sink;
     if (!code && !sink.open())
         return JobResult::failed(Messages::cannotEncode(sink.errorString()));

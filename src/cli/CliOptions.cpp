@@ -15,7 +15,7 @@ namespace {
 // is dropped, so a longer input is too long whatever it holds.
 constexpr qint64 kInputByteLimit = 3 * qint64(kTextLimit) + 2;
 
-// --layout's names, in CliOptions::Layout's order.
+// --layout's names, in Layout's order.
 const QStringList kLayoutNames = {QStringLiteral("code"), QStringLiteral("file")};
 
 // One name for a file however it is spelled. A link is followed even when what
@@ -130,7 +130,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     const qsizetype layoutIndex = kLayoutNames.indexOf(parser.value(layout));
     if (layoutIndex < 0)
         return JobResult::badUsage(Messages::unknownLayout(parser.value(layout), kLayoutNames));
-    options->layout = CliOptions::Layout(layoutIndex);
+    options->layout = Layout(layoutIndex);
     options->bold = parser.isSet(bold);
     options->italic = parser.isSet(italic);
     options->testPattern = parser.isSet(testPattern);

@@ -2,16 +2,16 @@
 
 #include "canvas/CanvasFont.h"
 #include "generator/DefaultTexts.h"
+#include "generator/SketchText.h"
 #include "jobs/JobResult.h"
 
 #include <QString>
 #include <QStringList>
 
 // What the command line asks for, checked: the texts read from their files,
-// the face a known one, the port an absolute path, no two outputs on one path.
+// the face a known one, no two outputs on one path, none on the port.
 struct CliOptions
 {
-    enum class Layout { Code, File };
     enum class Info { None, Help, Version, ListPorts };
 
     Info info = Info::None;
@@ -28,7 +28,7 @@ struct CliOptions
     bool verbose = false;
     // Given, not parsed: standard input was closed when the program started.
     bool inputClosed = false;
-    Layout layout = Layout::Code;
+    Layout layout = Layout::CodeBox;
     // Empty when not asked for.
     QString output;
     QString hex;

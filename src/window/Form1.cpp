@@ -198,7 +198,7 @@ void Form1::showStatus(const QString &done, const SketchData &data)
     QStringList lines;
     const TextNotes notes = textNotes(Text1->text(), Text2->text(), m_canvas);
     for (const QString &warning : sketchWarnings(data, notes, m_canvas.font().name, false))
-        lines.append(QStringLiteral("注意：") + sentence(warning));
+        lines.append(warningLine(warning));
     // A line in the window rather than a dialog: the user may be trimming the text run by run.
     const bool warned = !lines.isEmpty();
     if (!done.isEmpty())

@@ -4,6 +4,7 @@
 #include "output/GifAnimation.h"
 #include "platform/AtomicFile.h"
 #include "window/LedMatrixView.h"
+#include "window/StatusLine.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,17 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-template <typename Widget, typename... Args> Widget *named(const char *name, Args &&...args)
-{
-    auto *widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 LedPlayer::LedPlayer(QWidget *parent) : QWidget(parent)
 {
@@ -176,12 +166,7 @@ void LedPlayer::setPaused(bool paused)
 
 void LedPlayer::saveGif()
 {
-    // Where the user last saved one; first the pictures folder, never the
-    // program's own, which an installed program may not write to.
-    if (m_gifFolder.isEmpty()) {
-        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        m_gifFolder = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
-    }
+    m_gifFolder = startFolder(m_gifFolder, QStandardPaths::PicturesLocation);
     if (const GifEstimate gif = estimateGif(m_program); gif.tooBig()) {
         QMessageBox::warning(this, m_saveGif->text(),
                              Messages::gifTooBig(gif.minutes, gif.megabytes) +

@@ -3,6 +3,7 @@
 #include "generator/DefaultTexts.h"
 #include "generator/DisplayStep.h"
 #include "generator/SignShow.h"
+#include "window/StatusLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,13 +25,6 @@ enum Column { TextColumn, EffectColumn, SpeedColumn, RepeatColumn };
 constexpr int kListedCharacters = 40;
 // Columns a full-width character takes at 12 points.
 constexpr int kCharacterColumns = 16;
-
-template <typename Widget, typename... Args> Widget *named(const char *name, Args &&...args)
-{
-    auto *widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // The scene's speed as the sign shows it, in seconds or characters a second.
 QString speedText(const Scene &scene)

@@ -27,13 +27,6 @@
 
 namespace {
 
-template <typename Widget, typename... Args> Widget *named(const char *name, Args &&...args)
-{
-    auto *widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // Where the show files opened and saved last are kept, most recent first.
 const QString kRecentKey = QStringLiteral("recentShows");
 constexpr int kRecentFiles = 8;
@@ -146,7 +139,7 @@ void ShowWindow::showWarnings()
         lines.append(Messages::showTooBig(model().imageBytes));
     lines += sketchWarnings(SketchData(), model().notes, model().show.font.name, true);
     for (QString &line : lines)
-        line = QStringLiteral("注意：") + sentence(line);
+        line = warningLine(line);
     m_status->say(lines.join(u'\n'), !lines.isEmpty());
 }
 
@@ -158,11 +151,7 @@ void ShowWindow::showEvent(QShowEvent *event)
 
 QString ShowWindow::folder()
 {
-    if (m_folder.isEmpty()) {
-        const QString documents =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        m_folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-    }
+    m_folder = startFolder(m_folder, QStandardPaths::DocumentsLocation);
     return m_folder;
 }
 

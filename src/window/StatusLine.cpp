@@ -1,10 +1,25 @@
 #include "window/StatusLine.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 QString sentence(const QString &text)
 {
     return text + QStringLiteral("。");
+}
+
+QString warningLine(const QString &warning)
+{
+    return QStringLiteral("注意：") + sentence(warning);
+}
+
+QString startFolder(const QString &last, QStandardPaths::StandardLocation kind)
+{
+    if (!last.isEmpty())
+        return last;
+    const QString folder = QStandardPaths::writableLocation(kind);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void warn(QWidget *parent, const QString &title, const QString &text)

@@ -34,13 +34,6 @@ protected:
     }
 };
 
-QPushButton *named(const char *name, const QString &text)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 } // namespace
 
 WiringWindow::WiringWindow(QWidget *parent) : QWidget(parent)
@@ -59,9 +52,9 @@ WiringWindow::WiringWindow(QWidget *parent) : QWidget(parent)
     sheet->setObjectName(QStringLiteral("sheet"));
     sheet->setAlignment(Qt::AlignCenter);
     sheet->setWidget(new SheetView);
-    QPushButton *print = named("print", QStringLiteral("列印…"));
-    QPushButton *savePng = named("savePng", QStringLiteral("儲存 PNG…"));
-    QPushButton *savePdf = named("savePdf", QStringLiteral("儲存 PDF…"));
+    QPushButton *print = named<QPushButton>("print", QStringLiteral("列印…"));
+    QPushButton *savePng = named<QPushButton>("savePng", QStringLiteral("儲存 PNG…"));
+    QPushButton *savePdf = named<QPushButton>("savePdf", QStringLiteral("儲存 PDF…"));
     m_status = new StatusLine;
 
     auto *controls = new QHBoxLayout;
@@ -118,13 +111,7 @@ void WiringWindow::print()
 
 void WiringWindow::save(const QString &suffix, bool (*write)(QIODevice &))
 {
-    // Where the user last saved one; first the documents folder, never the
-    // program's own, which an installed program may not write to.
-    if (m_folder.isEmpty()) {
-        const QString documents =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        m_folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-    }
+    m_folder = startFolder(m_folder, QStandardPaths::DocumentsLocation);
     const QString answer =
         askPath(this, QDir(m_folder).filePath(QStringLiteral("接線說明.") + suffix));
     if (answer.isEmpty())

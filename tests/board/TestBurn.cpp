@@ -205,7 +205,7 @@ void TestBurn::pagesToWrite_data()
     QTest::newRow("a data page changed: its block") << burnt << sealed(withPage(six, 5, 99)) << 6;
     QTest::newRow("the last page changed") << burnt << sealed(withPage(six, 8, 99)) << 8;
     QTest::newRow("only the root changed") << burnt << sealed(six, 3) << 0;
-    QTest::newRow("board erased") << QByteArray(0x3C000, '\xff') << six << 8;
+    QTest::newRow("board erased") << QByteArray(kImageLimit, '\xff') << six << 8;
     QTest::newRow("a sketch on the board") << randomBytes(4096, 5) << six << 8;
     QTest::newRow("root check broken") << brokenCheck << six << 8;
     QTest::newRow("page table broken") << brokenTable << six << 8;
