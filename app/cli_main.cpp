@@ -1,5 +1,5 @@
 #include "cli/CommandLine.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "platform/Terminal.h"
 
 #include <QFile>

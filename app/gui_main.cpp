@@ -1,5 +1,5 @@
 #include "canvas/GlyphCanvas.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "platform/Clipboard.h"
 #include "platform/Terminal.h"
 #include "window/Form1.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 inline const QString kFaceMing = QStringLiteral("新細明體");
 inline const QString kFaceKai = QStringLiteral("標楷體");
@@ -11,9 +12,11 @@ struct FaceName
 {
     QString name;
     QString shortName;
+    QString standInPackage; // the Debian package of the face standing in for it
 };
-inline const FaceName kFaces[] = {{kFaceMing, QStringLiteral("ming")},
-                                  {kFaceKai, QStringLiteral("kai")}};
+inline const FaceName kFaces[] = {
+    {kFaceMing, QStringLiteral("ming"), QStringLiteral("fonts-arphic-uming")},
+    {kFaceKai, QStringLiteral("kai"), QStringLiteral("fonts-cns11643-kai")}};
 
 // The face a name or a short name means; empty when none.
 inline QString faceNamed(const QString &nameOrShort)
@@ -22,6 +25,15 @@ inline QString faceNamed(const QString &nameOrShort)
         if (nameOrShort == face.name || nameOrShort == face.shortName)
             return face.name;
     return {};
+}
+
+inline QStringList standInPackages(const QStringList &faces)
+{
+    QStringList packages;
+    for (const FaceName &face : kFaces)
+        if (faces.contains(face.name))
+            packages.append(face.standInPackage);
+    return packages;
 }
 
 inline QString shortFaceName(const QString &name)

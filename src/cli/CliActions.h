@@ -5,7 +5,7 @@
 #include "generator/SignProgram.h"
 #include "generator/SketchData.h"
 #include "generator/TextNotes.h"
-#include "jobs/JobResult.h"
+#include "common/JobResult.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/TextInput.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/ReadLimited.h"
 

@@ -3,7 +3,7 @@
 #include "canvas/CanvasFont.h"
 #include "generator/DefaultTexts.h"
 #include "generator/SketchText.h"
-#include "jobs/JobResult.h"
+#include "common/JobResult.h"
 
 #include <QString>
 #include <QStringList>

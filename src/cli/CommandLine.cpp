@@ -4,8 +4,8 @@
 #include "board/ShowImage.h"
 #include "cli/CliActions.h"
 #include "cli/CliOptions.h"
-#include "jobs/Messages.h"
-#include "jobs/SignJobs.h"
+#include "common/Messages.h"
+#include "common/SignJobs.h"
 
 namespace {
 

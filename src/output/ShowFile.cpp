@@ -1,6 +1,5 @@
 #include "output/ShowFile.h"
 
-#include "jobs/Messages.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -70,7 +69,11 @@ public:
         *value = field.toString();
         // The window's boxes would cut a longer text at its first edit, and save it cut.
         if (value->size() > kTextLimit)
-            return fail(Messages::longerThanTextBox(name, kTextLimit));
+            return fail(QCoreApplication::translate(
+                            "Messages",
+                            "%1 is longer than the %2 characters a text box takes; shorten it")
+                            .arg(name)
+                            .arg(kTextLimit));
         return true;
     }
     bool fail(const QString &what)

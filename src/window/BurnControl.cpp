@@ -1,7 +1,7 @@
 #include "window/BurnControl.h"
 
-#include "jobs/Messages.h"
-#include "jobs/SignJobs.h"
+#include "common/Messages.h"
+#include "common/SignJobs.h"
 #include "window/StatusLine.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "window/LedPlayer.h"
 
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "output/GifAnimation.h"
 #include "platform/AtomicFile.h"
 #include "window/LedMatrixView.h"

@@ -1,7 +1,7 @@
 #include "window/PortBox.h"
 
 #include "board/SerialPorts.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 
 #include <QLineEdit>
 

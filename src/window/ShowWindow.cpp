@@ -2,8 +2,8 @@
 
 #include "board/ShowImage.h"
 #include "generator/SignShow.h"
-#include "jobs/Messages.h"
-#include "jobs/SignJobs.h"
+#include "common/Messages.h"
+#include "common/SignJobs.h"
 #include "output/ShowFile.h"
 #include "platform/ReadLimited.h"
 #include "window/BurnControl.h"

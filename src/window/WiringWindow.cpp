@@ -1,6 +1,6 @@
 #include "window/WiringWindow.h"
 
-#include "jobs/SignJobs.h"
+#include "common/SignJobs.h"
 #include "output/WiringSheet.h"
 #include "window/StatusLine.h"
 

@@ -12,7 +12,7 @@
 #include "generator/GenerationRun.h"
 #include "generator/Show.h"
 #include "generator/SignShow.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
 #include "show_image.h"

@@ -1,6 +1,6 @@
 #include "generator/DefaultTexts.h"
 #include "generator/TextNotes.h"
-#include "jobs/SignJobs.h"
+#include "common/SignJobs.h"
 
 #include <QTest>
 

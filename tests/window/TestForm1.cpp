@@ -1,7 +1,7 @@
 #include "canvas/GlyphCanvas.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "output/AnsiSink.h"
 #include "output/SketchFile.h"
 #include "platform/Clipboard.h"

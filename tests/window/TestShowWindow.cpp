@@ -4,7 +4,7 @@
 
 #include "generator/GenerationRun.h"
 #include "generator/SignProgram.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "output/LedPicture.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"

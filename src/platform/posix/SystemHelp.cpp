@@ -1,15 +1,9 @@
 #include "platform/SystemHelp.h"
 
-#include "canvas/CanvasFont.h"
-
 #include <QCoreApplication>
 
-QString howToAddFaces(const QStringList &faces)
+QString howToAddFaces(const QStringList &packages)
 {
-    QStringList packages;
-    for (const QString &face : faces)
-        packages.append(face == kFaceKai ? QStringLiteral("fonts-cns11643-kai")
-                                         : QStringLiteral("fonts-arphic-uming"));
     return (packages.size() == 1
                 ? QCoreApplication::translate("Messages",
                                               "install the Debian package: sudo apt install %1")

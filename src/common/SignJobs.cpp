@@ -1,8 +1,8 @@
-#include "jobs/SignJobs.h"
+#include "common/SignJobs.h"
 
 #include "board/ShowImage.h"
 #include "generator/BoardMemory.h"
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 #include "platform/AtomicFile.h"
 
 QStringList sketchWarnings(const SketchData &data, const TextNotes &notes, const QString &face,

@@ -73,8 +73,6 @@ public:
     // A GIF refused before any of it is written: its play time and size.
     static QString gifTooBig(double minutes, double megabytes);
 
-    // A reason: a show's field holds more characters than a text box takes.
-    static QString longerThanTextBox(const QString &field, int limit);
     // A show to open that is a FIFO, a device or a folder, which the window does not wait on.
     static QString notRegularFile(const QString &path);
     static QString cannotReadStandardInput(const QString &reason);

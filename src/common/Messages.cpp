@@ -1,4 +1,4 @@
-#include "jobs/Messages.h"
+#include "common/Messages.h"
 
 #include "board/ShowImage.h"
 #include "canvas/CanvasFont.h"
@@ -267,14 +267,14 @@ QString Messages::noGlyph(const QString &face, const QStringList &characters, bo
 QString Messages::noFonts()
 {
     return tr("no fonts are installed, so every character is a box; %1")
-        .arg(howToAddFaces({kFaceMing, kFaceKai}));
+        .arg(howToAddFaces(standInPackages({kFaceMing, kFaceKai})));
 }
 
 QString Messages::noFace(const QString &face)
 {
     return tr("neither %1 nor a face standing in for it is installed, so the sign shows the "
               "text in another font; %2")
-        .arg(face, howToAddFaces({face}));
+        .arg(face, howToAddFaces(standInPackages({face})));
 }
 
 QString Messages::interrupted(const QString &signalName)
@@ -304,13 +304,6 @@ QString Messages::gifTooBig(double minutes, double megabytes)
         .arg(megabytes, 0, 'f', 0)
         .arg(GifEstimate::kMaxMinutes)
         .arg(GifEstimate::kMaxMegabytes);
-}
-
-QString Messages::longerThanTextBox(const QString &field, int limit)
-{
-    return tr("%1 is longer than the %2 characters a text box takes; shorten it")
-        .arg(field)
-        .arg(limit);
 }
 
 QString Messages::notRegularFile(const QString &path)

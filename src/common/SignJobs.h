@@ -3,7 +3,7 @@
 #include "generator/SignShow.h"
 #include "generator/SketchData.h"
 #include "generator/TextNotes.h"
-#include "jobs/JobResult.h"
+#include "common/JobResult.h"
 
 #include <QByteArray>
 #include <QIODevice>
