@@ -90,7 +90,7 @@ std::vector<quint16> minimalColumns(const QFont &font, const QString &line)
     const QFontMetrics metrics(font, &image);
     const int width =
         std::max(SketchData::kTitleColumns, metrics.horizontalAdvance(line) + metrics.height());
-    image = QImage(width, SketchData::kRows, QImage::Format_RGB32);
+    image = QImage(width, kSignRows, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     image.fill(Qt::white);
@@ -99,7 +99,7 @@ std::vector<quint16> minimalColumns(const QFont &font, const QString &line)
     painter.drawText(0, metrics.ascent(), line);
     painter.end();
     std::vector<quint16> words(std::size_t(width), 0);
-    for (int y = 0; y < SketchData::kRows; ++y) {
+    for (int y = 0; y < kSignRows; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < width; ++x)
             words[std::size_t(x)] |= quint16(unsigned((row[x] & 0xFFFFFF) == 0) << y);

@@ -8,7 +8,7 @@
 #include <vector>
 
 // What the sign shows at one moment: one column word for each of its 64 columns.
-using LedFrame = std::array<quint16, SketchData::kTitleColumns>;
+using LedFrame = std::array<quint16, kSignColumns>;
 
 // What a step is part of: a show's effects first, in Effect's order (the
 // classic sketch's title blinks and scrolls up, its text runs left), then the

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int kColumns = SketchData::kTitleColumns;
-constexpr int kRows = SketchData::kRows;
+constexpr int kColumns = kSignColumns;
+constexpr int kRows = kSignRows;
 
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kColumns = SketchData::kTitleColumns;
+constexpr int kColumns = kSignColumns;
 
 // The 64 columns from first on, dark outside the scene's width.
 LedFrame window(const SceneColumns &columns, qint64 first)

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int kColumns = SketchData::kTitleColumns;
+constexpr int kColumns = kSignColumns;
 
 } // namespace
 

@@ -5,12 +5,16 @@
 #include <array>
 #include <vector>
 
+// The sign: a matrix of 64 columns of 16 LEDs.
+inline constexpr int kSignColumns = 64;
+inline constexpr int kSignRows = 16;
+
 // The pixel data of a sketch. A column word has bit y set when row y of that
 // 16-pixel column is lit; row 0, the top row, is the least significant bit.
 struct SketchData
 {
-    static constexpr int kTitleColumns = 64;
-    static constexpr int kRows = 16;
+    // Array b: the title's first screen, as wide as the sign.
+    static constexpr int kTitleColumns = kSignColumns;
 
     std::array<quint16, kTitleColumns> title{}; // array b
     std::vector<quint16> scroll;                // the slen columns behind c's lead-in zeros

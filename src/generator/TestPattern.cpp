@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int kColumns = SketchData::kTitleColumns;
-constexpr int kRows = SketchData::kRows;
+constexpr int kColumns = kSignColumns;
+constexpr int kRows = kSignRows;
 // Scans a step lasts, about 0.2 s, 0.3 s, 1 s, 2 s and 0.5 s at the board's pace.
 constexpr int kColumnScans = 30;
 constexpr int kRowScans = 46;

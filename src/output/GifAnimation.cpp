@@ -63,8 +63,8 @@ void LedGif::Closer::operator()(GifFileType *gif) const
 }
 
 LedGif::LedGif(QIODevice &device, int pitch, QRgb lit)
-    : m_device(device), m_width(pitch * SketchData::kTitleColumns),
-      m_height(pitch * SketchData::kRows), m_palette{kLedBackground, kLedDark, lit, qRgb(0, 0, 0)},
+    : m_device(device), m_width(pitch * kSignColumns),
+      m_height(pitch * kSignRows), m_palette{kLedBackground, kLedDark, lit, qRgb(0, 0, 0)},
       m_lit(matrixIndices(0xffff, pitch, m_palette)), m_dark(matrixIndices(0, pitch, m_palette)),
       m_frame(m_dark.size()), m_pitch(pitch)
 {
@@ -104,7 +104,7 @@ bool LedGif::add(const LedFrame &frame, double milliseconds)
     for (int y = 0; y < m_height; ++y) {
         const int row = y / m_pitch;
         const size_t line = size_t(y) * m_width;
-        for (int x = 0; x < SketchData::kTitleColumns; ++x) {
+        for (int x = 0; x < kSignColumns; ++x) {
             const auto &from = frame[x] >> row & 1 ? m_lit : m_dark;
             const size_t at = line + size_t(x) * m_pitch;
             std::memcpy(m_frame.data() + at, from.data() + at, m_pitch);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kColumns = SketchData::kTitleColumns;
-constexpr int kRows = SketchData::kRows;
+constexpr int kColumns = kSignColumns;
+constexpr int kRows = kSignRows;
 
 int pitchFor(const QRect &area)
 {

@@ -21,8 +21,8 @@ constexpr double kRight = 1148;
 constexpr double kPitch = 8;
 constexpr double kMatrixLeft = 592;
 constexpr double kMatrixTop = 556;
-constexpr int kColumns = SketchData::kTitleColumns;
-constexpr int kRows = SketchData::kRows;
+constexpr int kColumns = kSignColumns;
+constexpr int kRows = kSignRows;
 
 // The header pins leave the board's drawing at these heights.
 constexpr double kBoardRight = 200;

@@ -4,8 +4,9 @@
 bool standardErrorIsTerminal();
 
 // Whether the standard stream fd (0, 1 or 2) was open when the program started.
-// A closed one is given /dev/null, so no file the program opens later takes
-// its number and receives what was meant for the stream.
+// On Linux a closed one is given /dev/null, so no file the program opens later
+// takes its number and receives what was meant for the stream; Windows never
+// hands a stream's number to a file.
 bool holdStandardStream(int fd);
 
 // Whether the window system Qt will pick (QT_QPA_PLATFORM, or X11 and

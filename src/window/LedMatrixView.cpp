@@ -4,7 +4,7 @@
 
 LedMatrixView::LedMatrixView(QWidget *parent) : QWidget(parent)
 {
-    setMinimumSize(kMinimumPitch * SketchData::kTitleColumns, kMinimumPitch * SketchData::kRows);
+    setMinimumSize(kMinimumPitch * kSignColumns, kMinimumPitch * kSignRows);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -25,8 +25,8 @@ PreviewWindow::PreviewWindow(QWidget *parent) : LedPlayer(parent)
     });
     connect(this, &LedPlayer::gifSaved, this, &PreviewWindow::showSource);
     // Room for LEDs of 12 px, as on a sign seen from a few steps away.
-    resize(sizeHint() + QSize(12 * SketchData::kTitleColumns - leds()->minimumWidth(),
-                              12 * SketchData::kRows - leds()->minimumHeight()));
+    resize(sizeHint() + QSize(12 * kSignColumns - leds()->minimumWidth(),
+                              12 * kSignRows - leds()->minimumHeight()));
 }
 
 void PreviewWindow::play(const SketchData &data)

@@ -35,7 +35,7 @@ QString speedText(const Scene &scene)
         return QStringLiteral("亮 %1 秒").arg(seconds, 0, 'f', 2);
     case Effect::ScrollUp:
     case Effect::ScrollDown:
-        return QStringLiteral("捲入 %1 秒").arg(SketchData::kRows * seconds, 0, 'f', 2);
+        return QStringLiteral("捲入 %1 秒").arg(kSignRows * seconds, 0, 'f', 2);
     case Effect::RunLeft:
     case Effect::RunRight:
         return QStringLiteral("每秒 %1 字").arg(1 / (kCharacterColumns * seconds), 0, 'f', 1);

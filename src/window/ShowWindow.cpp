@@ -57,7 +57,7 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     m_burn->setToolTip(QStringLiteral("燒錄到主視窗選的連接埠"));
     m_player->addControl(m_burn);
     // LEDs of 12 px, as the preview has them; the scene list takes the rest.
-    m_player->leds()->setMinimumHeight(12 * SketchData::kRows);
+    m_player->leds()->setMinimumHeight(12 * kSignRows);
     m_player->leds()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_status = new StatusLine;
     m_progress = named<QProgressBar>("progress");
@@ -75,7 +75,7 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     layout->addWidget(m_player);
     layout->addWidget(m_editor, 1);
     layout->addLayout(statusRow);
-    resize(12 * SketchData::kTitleColumns + 40, 600);
+    resize(12 * kSignColumns + 40, 600);
 
     connect(m_open, &QPushButton::clicked, this, &ShowWindow::openFile);
     // Read as it opens: another copy of the program may have added to it.

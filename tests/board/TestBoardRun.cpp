@@ -310,7 +310,7 @@ void TestBoardRun::brokenImageShowsNoShow()
 {
     QFETCH(QByteArray, flash);
     // Page x lights column x's bottom row.
-    constexpr int kColumns = SketchData::kTitleColumns;
+    constexpr int kColumns = kSignColumns;
     SignScene dot{Effect::Pages, 15, 0, 1, kColumns, SceneColumns(kColumns * kColumns)};
     for (int x = 0; x < kColumns; ++x)
         dot.columns[std::size_t(x * kColumns + x)] = 0x8000;

@@ -66,8 +66,8 @@ QString labelOf(const DisplayStep &step)
 LedFrame litIn(const QImage &picture, const QRect &area)
 {
     LedFrame frame{};
-    for (int x = 0; x < SketchData::kTitleColumns; ++x) {
-        for (int y = 0; y < SketchData::kRows; ++y) {
+    for (int x = 0; x < kSignColumns; ++x) {
+        for (int y = 0; y < kSignRows; ++y) {
             if (picture.pixel(ledRect(area, x, y).center()) == kLedLit)
                 frame[x] |= quint16(1u << y);
         }
@@ -182,8 +182,8 @@ void TestPreview::opensOnce()
     QCOMPARE(m_form->findChildren<PreviewWindow *>().size(), 1);
     QVERIFY(m_preview->isVisible());
     // At least 8 px a LED.
-    QVERIFY(preview<LedMatrixView>("leds")->width() >= 8 * SketchData::kTitleColumns);
-    QVERIFY(preview<LedMatrixView>("leds")->height() >= 8 * SketchData::kRows);
+    QVERIFY(preview<LedMatrixView>("leds")->width() >= 8 * kSignColumns);
+    QVERIFY(preview<LedMatrixView>("leds")->height() >= 8 * kSignRows);
 }
 
 void TestPreview::showsTheModel_data()
@@ -350,7 +350,7 @@ void TestPreview::savesGif()
     QCOMPARE(DGifSlurp(gif.get()), GIF_OK);
     QCOMPARE(gif->ImageCount, int(model.size()));
     const int pitch = LedMatrixView::kMinimumPitch;
-    const QRect area(0, 0, pitch * SketchData::kTitleColumns, pitch * SketchData::kRows);
+    const QRect area(0, 0, pitch * kSignColumns, pitch * kSignRows);
     for (int image : {0, 22 + 100}) {
         const SavedImage &saved = gif->SavedImages[image];
         QImage picture(area.size(), QImage::Format_RGB32);

@@ -429,7 +429,7 @@ void TestShowWindow::gifDimmedAsPlayed()
     QCOMPARE(DGifSlurp(gif.get()), GIF_OK);
     const int pitch = LedMatrixView::kMinimumPitch;
     const QPoint centre =
-        ledRect({0, 0, pitch * SketchData::kTitleColumns, pitch * SketchData::kRows}, x, y)
+        ledRect({0, 0, pitch * kSignColumns, pitch * kSignRows}, x, y)
             .center();
     const SavedImage &first = gif->SavedImages[0];
     const GifColorType colour =
