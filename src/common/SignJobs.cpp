@@ -1,9 +1,13 @@
 #include "common/SignJobs.h"
 
 #include "board/ShowImage.h"
-#include "generator/BoardMemory.h"
 #include "common/Messages.h"
+#include "generator/BoardMemory.h"
+#include "output/ShowFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/ReadLimited.h"
+
+#include <QFileInfo>
 
 QStringList sketchWarnings(const SketchData &data, const TextNotes &notes, const QString &face,
                            bool toBoard)
@@ -46,5 +50,21 @@ JobResult signImage(const SignShow &sign, QByteArray *image)
     if (const qint64 bytes = showImageBytes(sign); bytes > kImageLimit)
         return JobResult::failed(Messages::flashTooBig(bytes));
     *image = showImage(sign);
+    return {};
+}
+
+JobResult readShowFile(const QString &path, Show *show)
+{
+    QByteArray bytes;
+    QString reason;
+    // Opening a FIFO waits for a writer, which would freeze the window.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return JobResult::failed(Messages::notRegularFile(path));
+    if (!readLimited(path, kShowFileLimit, &bytes, &reason))
+        return JobResult::failed(Messages::cannotRead(path, reason));
+    if (bytes.size() > kShowFileLimit)
+        return JobResult::failed(Messages::badShow(path, Messages::largerThan(kShowFileLimit)));
+    if (!readShow(bytes, show, &reason))
+        return JobResult::failed(Messages::badShow(path, reason));
     return {};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/JobResult.h"
 #include "generator/SignShow.h"
 #include "generator/SketchData.h"
 #include "generator/TextNotes.h"
-#include "common/JobResult.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -20,6 +20,10 @@ QStringList sketchWarnings(const SketchData &data, const TextNotes &notes, const
 // Writes a file whole, making its folder when missing; write puts the bytes in.
 JobResult writeOutput(const QString &path, const std::function<bool(QIODevice &)> &write);
 JobResult writeOutput(const QString &path, const QByteArray &bytes);
+
+// The show in the file at path; refused with the reason, without waiting on
+// a FIFO or reading past the largest show file.
+JobResult readShowFile(const QString &path, Show *show);
 
 // The flash image that plays sign; refused, with nothing built, when it does
 // not fit below the board's bootloader.

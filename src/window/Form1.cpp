@@ -1,11 +1,11 @@
 #include "window/Form1.h"
 
+#include "common/Messages.h"
+#include "common/SignJobs.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
 #include "generator/SignShow.h"
 #include "generator/TextNotes.h"
-#include "common/Messages.h"
-#include "common/SignJobs.h"
 #include "output/SketchFile.h"
 #include "platform/Clipboard.h"
 #include "window/CanvasView.h"

@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "output/GifAnimation.h"
 #include "platform/AtomicFile.h"
+#include "window/GifSaver.h"
 #include "window/LedMatrixView.h"
 #include "window/StatusLine.h"
 
@@ -75,14 +76,18 @@ LedPlayer::LedPlayer(QWidget *parent) : QWidget(parent)
         m_clockStart = m_stepEnd - stepMilliseconds(m_program.at(m_index));
     });
     connect(m_saveGif, &QPushButton::clicked, this, &LedPlayer::saveGif);
-}
-
-LedPlayer::~LedPlayer()
-{
-    if (m_gifThread) {
-        m_gifCanceled = true;
-        m_gifThread->wait();
-    }
+    m_gifSaver = new GifSaver(this);
+    connect(m_gifSaver, &GifSaver::finished, this,
+            [this](bool saved, const QString &path, const QString &error) {
+                m_saveGif->setEnabled(true);
+                if (saved)
+                    emit gifSaved(
+                        QStringLiteral("已儲存 GIF：%1").arg(QDir::toNativeSeparators(path)));
+                else if (!error.isEmpty())
+                    QMessageBox::warning(
+                        this, m_saveGif->text(),
+                        sentence(Messages::cannotWrite(QDir::toNativeSeparators(path), error)));
+            });
 }
 
 void LedPlayer::play(const SignProgram &program, qint64 first)
@@ -169,8 +174,7 @@ void LedPlayer::saveGif()
     m_gifFolder = startFolder(m_gifFolder, QStandardPaths::PicturesLocation);
     if (const GifEstimate gif = estimateGif(m_program); gif.tooBig()) {
         QMessageBox::warning(this, m_saveGif->text(),
-                             Messages::gifTooBig(gif.minutes, gif.megabytes) +
-                                 QStringLiteral("。"));
+                             sentence(Messages::gifTooBig(gif.minutes, gif.megabytes)));
         return;
     }
     const QString path = askGifPath(this, QDir(m_gifFolder).filePath(m_gifName));
@@ -178,58 +182,5 @@ void LedPlayer::saveGif()
         return;
     m_gifFolder = QFileInfo(path).absolutePath();
     m_saveGif->setEnabled(false);
-    m_gifPath = path;
-    m_gifWritten = 0;
-    m_gifCanceled = false;
-
-    // Shown only when saving takes more than a moment.
-    m_gifProgress =
-        new QProgressDialog(QStringLiteral("正在儲存 %1…").arg(QDir::toNativeSeparators(path)),
-                            QStringLiteral("取消"), 0, int(m_program.size()), this);
-    m_gifProgress->setObjectName(QStringLiteral("gifProgress"));
-    m_gifProgress->setWindowTitle(m_saveGif->text());
-    m_gifProgress->setWindowModality(Qt::WindowModal);
-    m_gifProgress->setMinimumDuration(500);
-    m_gifProgress->setAutoReset(false);
-    // Its button, Esc and closing it all end in wasCanceled().
-    auto *poll = new QTimer(m_gifProgress);
-    connect(poll, &QTimer::timeout, m_gifProgress, [this] {
-        if (m_gifProgress->wasCanceled())
-            m_gifCanceled = true;
-        else
-            m_gifProgress->setValue(int(m_gifWritten));
-    });
-    poll->start(100);
-
-    m_gifThread = QThread::create([this, program = m_program, path] {
-        const auto going = [this](qsizetype written) {
-            m_gifWritten = written;
-            return !m_gifCanceled;
-        };
-        m_gifSaved = saveAtomically(
-            path,
-            [&](QIODevice &file) {
-                return writeDisplayGif(file, program, going) && !m_gifCanceled;
-            },
-            &m_gifError);
-    });
-    connect(m_gifThread, &QThread::finished, this, &LedPlayer::gifEnded);
-    m_gifThread->start();
-}
-
-void LedPlayer::gifEnded()
-{
-    m_gifThread->wait();
-    delete m_gifThread;
-    m_gifThread = nullptr;
-    delete m_gifProgress;
-    m_gifProgress = nullptr;
-    m_saveGif->setEnabled(true);
-    if (m_gifSaved)
-        emit gifSaved(QStringLiteral("已儲存 GIF：%1").arg(QDir::toNativeSeparators(m_gifPath)));
-    else if (!m_gifCanceled)
-        QMessageBox::warning(
-            this, m_saveGif->text(),
-            Messages::cannotWrite(QDir::toNativeSeparators(m_gifPath), m_gifError) +
-                QStringLiteral("。"));
+    m_gifSaver->save(m_program, path, m_saveGif->text());
 }

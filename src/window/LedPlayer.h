@@ -4,16 +4,14 @@
 
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 
+class GifSaver;
 class LedMatrixView;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class QProgressDialog;
 class QPushButton;
-class QThread;
 class QTimer;
 
 // The sign as a sketch drives it: plays a display program on a picture of the
@@ -24,8 +22,6 @@ class LedPlayer : public QWidget
 
 public:
     explicit LedPlayer(QWidget *parent = nullptr);
-    // Stops a GIF being saved, leaving any earlier file as it was.
-    ~LedPlayer() override;
 
     // Plays program from step first on; the whole pass is what a GIF saves.
     void play(const SignProgram &program, qint64 first = 0);
@@ -59,9 +55,8 @@ private:
     void schedule();
     void advance();
     void setPaused(bool paused);
-    // Saves what is playing on a thread of its own, with progress and a cancel.
+    // Saves what is playing, on a thread of its own.
     void saveGif();
-    void gifEnded();
 
     // Shared with a GIF being saved, which must not hold up the next change.
     SignProgram m_program;
@@ -83,14 +78,7 @@ private:
     QPushButton *m_saveGif;
     QHBoxLayout *m_controls;
 
-    QThread *m_gifThread = nullptr;
-    QProgressDialog *m_gifProgress = nullptr;
-    std::atomic<qsizetype> m_gifWritten = 0;
-    std::atomic<bool> m_gifCanceled = false;
-    // Set by the thread, read once it has ended.
-    bool m_gifSaved = false;
-    QString m_gifPath;
+    GifSaver *m_gifSaver;
     QString m_gifName = QStringLiteral("bb.gif");
     QString m_gifFolder;
-    QString m_gifError;
 };

@@ -1,14 +1,14 @@
 #include "window/ShowWindow.h"
 
 #include "board/ShowImage.h"
-#include "generator/SignShow.h"
 #include "common/Messages.h"
 #include "common/SignJobs.h"
+#include "generator/SignShow.h"
 #include "output/ShowFile.h"
-#include "platform/ReadLimited.h"
 #include "window/BurnControl.h"
 #include "window/LedMatrixView.h"
 #include "window/LedPlayer.h"
+#include "window/RecentShows.h"
 #include "window/SceneEditor.h"
 #include "window/StatusLine.h"
 
@@ -21,17 +21,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-
-namespace {
-
-// Where the show files opened and saved last are kept, most recent first.
-const QString kRecentKey = QStringLiteral("recentShows");
-constexpr int kRecentFiles = 8;
-
-} // namespace
 
 ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     : QWidget(parent, Qt::Window), m_burner(burner)
@@ -48,6 +39,10 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     m_open = named<QPushButton>("open", QStringLiteral("開啟…"));
     m_recent = named<QPushButton>("recent", QStringLiteral("最近開啟"));
     m_recent->setMenu(new QMenu(m_recent));
+    m_recentShows = new RecentShows(m_recent->menu(), [this](const QString &path) {
+        if (maybeSave())
+            openPath(path);
+    });
     m_save = named<QPushButton>("save", QStringLiteral("儲存"));
     m_saveAs = named<QPushButton>("saveAs", QStringLiteral("另存新檔…"));
     m_editor = named<SceneEditor>("sceneEditor");
@@ -78,8 +73,6 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     resize(12 * kSignColumns + 40, 600);
 
     connect(m_open, &QPushButton::clicked, this, &ShowWindow::openFile);
-    // Read as it opens: another copy of the program may have added to it.
-    connect(m_recent->menu(), &QMenu::aboutToShow, this, &ShowWindow::listRecent);
     connect(m_save, &QPushButton::clicked, this, &ShowWindow::save);
     connect(m_saveAs, &QPushButton::clicked, this, &ShowWindow::saveAs);
     connect(m_editor, &SceneEditor::edited, this, &ShowWindow::edited);
@@ -177,58 +170,18 @@ void ShowWindow::openFile()
         openPath(path);
 }
 
-void ShowWindow::listRecent()
-{
-    QMenu *menu = m_recent->menu();
-    menu->clear();
-    const QStringList paths = QSettings().value(kRecentKey).toStringList();
-    for (const QString &path : paths) {
-        QAction *action = menu->addAction(QDir::toNativeSeparators(path));
-        // Moved or deleted since: shown, so its going is no surprise.
-        action->setEnabled(QFileInfo(path).isFile());
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (maybeSave())
-                openPath(path);
-        });
-    }
-    if (paths.isEmpty())
-        menu->addAction(QStringLiteral("還沒有開啟或儲存過節目"))->setEnabled(false);
-}
-
-void ShowWindow::remember(const QString &path)
-{
-    QSettings settings;
-    QStringList paths = settings.value(kRecentKey).toStringList();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    paths.removeAll(absolute);
-    paths.prepend(absolute);
-    settings.setValue(kRecentKey, paths.mid(0, kRecentFiles));
-}
-
 void ShowWindow::openPath(const QString &path)
 {
     m_folder = QFileInfo(path).absolutePath();
-    QByteArray bytes;
-    QString reason;
     Show show;
-    QString refusal;
-    // Opening a FIFO waits for a writer, which would freeze the window.
-    if (const QFileInfo info(path); info.exists() && !info.isFile())
-        refusal = Messages::notRegularFile(path);
-    else if (!readLimited(path, kShowFileLimit, &bytes, &reason))
-        refusal = Messages::cannotRead(path, reason);
-    else if (bytes.size() > kShowFileLimit)
-        refusal = Messages::badShow(path, Messages::largerThan(kShowFileLimit));
-    else if (!readShow(bytes, &show, &reason))
-        refusal = Messages::badShow(path, reason);
-    if (!refusal.isEmpty()) {
-        warn(this, m_open->text(), sentence(refusal));
+    if (const JobResult read = readShowFile(path, &show); !read.ok()) {
+        warn(this, m_open->text(), sentence(read.message));
         return;
     }
     setShow(show);
     m_path = path;
     updateTitle();
-    remember(path);
+    m_recentShows->remember(path);
 }
 
 bool ShowWindow::save()
@@ -257,7 +210,7 @@ bool ShowWindow::saveTo(const QString &path)
     m_path = path;
     m_saved = currentShow();
     updateTitle();
-    remember(path);
+    m_recentShows->remember(path);
     m_status->say(QStringLiteral("已儲存 %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

@@ -8,15 +8,16 @@
 
 class BurnControl;
 class LedPlayer;
+class RecentShows;
 class SceneEditor;
 class StatusLine;
 class QProgressBar;
 class QPushButton;
 
 // Composes a sign show of scenes and plays it on the LEDs as it is edited;
-// opens and saves show files, remembering the recent ones, saves the show as
-// a GIF, and burns it. The
-// scene editor edits, the modeller models, and this window wires them.
+// opens and saves show files, saves the show as a GIF, and burns it. The
+// scene editor edits, the modeller models, the recent list remembers, and
+// this window wires them.
 class ShowWindow : public QWidget
 {
     Q_OBJECT
@@ -55,10 +56,6 @@ private:
 
     void openFile();
     void openPath(const QString &path);
-    // Fills 最近開啟's menu from the settings.
-    void listRecent();
-    // Puts path first among the recent files, kept between runs.
-    void remember(const QString &path);
     bool save();
     bool saveAs();
     bool saveTo(const QString &path);
@@ -80,6 +77,7 @@ private:
 
     QPushButton *m_open;
     QPushButton *m_recent;
+    RecentShows *m_recentShows;
     QPushButton *m_save;
     QPushButton *m_saveAs;
     LedPlayer *m_player;
