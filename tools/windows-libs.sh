@@ -114,7 +114,8 @@ cmake -S source -B build -G Ninja \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_freetype=ON -DFEATURE_direct2d=ON
 cmake --build build --parallel "$(nproc)"
-if x86_64-w64-mingw32-nm build/lib/libQt6BundledPcre2.a | grep -q sljit; then
+symbols=$(x86_64-w64-mingw32-nm build/lib/libQt6BundledPcre2.a)
+if grep -q sljit <<<"$symbols"; then
     echo "windows-libs.sh: PCRE2's JIT compiler was built in after all" >&2
     exit 1
 fi
