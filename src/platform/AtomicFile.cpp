@@ -71,7 +71,7 @@ bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> 
     // A device or a FIFO (/dev/null, a pipe to a reader) is written to, never
     // replaced: swapping a regular file in would break whatever else uses it.
     if (isDevicePath(path)) {
-        QFile file(path);
+        QFile file(deviceFileName(path));
         ErrnoKeeper keeper(file);
         if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write(keeper) &&
             keeper.step([](QFileDevice &f) { return f.flush(); }))

@@ -22,6 +22,9 @@ private slots:
     void initTestCase();
     void sameOutput_data();
     void sameOutput();
+    void deviceNames_data();
+    void deviceNames();
+    void uploadThroughComPort_data();
     void uploadThroughComPort();
 
 private:
@@ -109,8 +112,44 @@ void TestWindowsBuild::sameOutput()
     QCOMPARE(read(tag + QStringLiteral(".windows")), expected);
 }
 
+// Every folder has Windows' device names: NUL is written to, a file that
+// would take such a name is refused in words that say so, and a port is
+// named as typed, never as a file in the current folder.
+void TestWindowsBuild::deviceNames_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("-o NUL") << QStringList{"-o", "NUL"} << 0 << "";
+    QTest::newRow("a reserved name with a suffix")
+        << QStringList{"-o", "COM1.ino"} << 1 << "keeps the name COM1 for a device";
+    QTest::newRow("one in lower case")
+        << QStringList{"-o", "aux.txt"} << 1 << "keeps the name AUX for a device";
+    QTest::newRow("a port that is not there")
+        << QStringList{"--upload", "COM13"} << 1 << "there is no port COM13;";
+}
+
+void TestWindowsBuild::deviceNames()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QByteArray err;
+    QCOMPARE(run(QStringLiteral("marquee-sketch-cli.exe"), arguments, &err, true), status);
+    QVERIFY2(QString::fromUtf8(err).contains(said), err.constData());
+}
+
+void TestWindowsBuild::uploadThroughComPort_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("COM5") << "COM5";
+    // A USB board often gets COM10 or higher, which opens only as \\.\COM12.
+    QTest::newRow("COM12, by its short name") << "COM12";
+}
+
 void TestWindowsBuild::uploadThroughComPort()
 {
+    QFETCH(QString, name);
     const QStringList texts{"--title", "新年快樂", "--text", "恭喜發財"};
     QByteArray err;
     QCOMPARE(run({}, texts + QStringList{"--hex", m_dir.filePath(QStringLiteral("image.hex"))},
@@ -122,13 +161,13 @@ void TestWindowsBuild::uploadThroughComPort()
     VirtualBoard board;
     const QString port = board.start(0);
     QVERIFY(!port.isEmpty());
-    // Wine's COM5 is whatever its dosdevices link names.
-    const QString com5 = m_build + QStringLiteral("/wine/dosdevices/com5");
-    QFile::remove(com5);
-    QVERIFY(QFile::link(port, com5));
+    // A Wine COM port is whatever its dosdevices link names.
+    const QString link = m_build + QStringLiteral("/wine/dosdevices/") + name.toLower();
+    QFile::remove(link);
+    QVERIFY(QFile::link(port, link));
     const int status = run(QStringLiteral("marquee-sketch-cli.exe"),
-                           texts + QStringList{"--upload", "COM5"}, &err, true);
-    QFile::remove(com5);
+                           texts + QStringList{"--upload", name}, &err, true);
+    QFile::remove(link);
     QVERIFY2(status == 0, err.constData());
     QVERIFY(board.finished());
     QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);

@@ -8,6 +8,11 @@ bool isDevicePath(const QString &path)
     return target.exists() && !target.isFile() && !target.isDir();
 }
 
+QString deviceFileName(const QString &path)
+{
+    return path;
+}
+
 QString reservedNameReason(const QString &)
 {
     return {};

@@ -27,6 +27,14 @@ bool isDevicePath(const QString &path)
     return deviceOf(path).compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0;
 }
 
+QString deviceFileName(const QString &path)
+{
+    // Qt opens paths in their \\?\ form, where device names are plain names;
+    // \\.\ reaches the device, and the console's output is CONOUT$.
+    const QString device = deviceOf(path);
+    return QStringLiteral("\\\\.\\") + (device == u"CON" ? QStringLiteral("CONOUT$") : device);
+}
+
 QString reservedNameReason(const QString &path)
 {
     const QString device = deviceOf(path);
