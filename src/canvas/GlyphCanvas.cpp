@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 
@@ -38,19 +39,61 @@ QStringList familiesFor(const QString &face)
     return {face};
 }
 
+quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
+{
+    return quint16(quint8(bytes[at]) << 8 | quint8(bytes[at + 1]));
+}
+
+// The family names a font file gives itself, in every language its 'name'
+// table holds (IDs 1 and 16; Windows' UTF-16 records).
+QStringList namesInFile(const QRawFont &font)
+{
+    const QByteArray table = font.fontTable("name");
+    QStringList names;
+    if (table.size() < 6)
+        return names;
+    const int count = bigEndian16(table, 2);
+    const int strings = bigEndian16(table, 4);
+    for (int i = 0; i < count && 6 + 12 * (i + 1) <= table.size(); ++i) {
+        const qsizetype record = 6 + 12 * i;
+        const int platform = bigEndian16(table, record);
+        const int id = bigEndian16(table, record + 6);
+        const int length = bigEndian16(table, record + 8);
+        const qsizetype at = strings + bigEndian16(table, record + 10);
+        if (platform != 3 || (id != 1 && id != 16) || at + length > table.size())
+            continue;
+        QString name;
+        for (int k = 0; k + 1 < length; k += 2)
+            name.append(QChar(bigEndian16(table, at + k)));
+        names.append(name);
+    }
+    return names;
+}
+
+// Whether the font file that draws family is one of families itself, not
+// another that the system stands in for it (Windows' font substitutes, Wine's
+// replacements), which draws other columns.
+bool drawnBy(const QString &family, const QStringList &families)
+{
+    const QStringList names = namesInFile(QRawFont::fromFont(QFont(family)));
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        return families.contains(name, Qt::CaseInsensitive);
+    });
+}
+
 QString installedFamily(const QString &face)
 {
     const QStringList families = familiesFor(face);
     const QStringList installed = QFontDatabase::families();
     for (const QString &family : families) {
-        if (installed.contains(family))
+        if (installed.contains(family) && drawnBy(family, families))
             return family;
     }
     // A family listed by its name in another language, as TW-Kai is 全字庫正楷體
     // on a Chinese Windows. hasFamily() knows those, but asks fontconfig each
     // time: too slow for every line drawn when the plain list serves.
     for (const QString &family : families) {
-        if (QFontDatabase::hasFamily(family))
+        if (QFontDatabase::hasFamily(family) && drawnBy(family, families))
             return family;
     }
     return {};
