@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
     // Drawing text needs a platform, never a display.
     prepareCommandLine();
     QGuiApplication app(argc, argv);
+    addUserFonts();
     Messages::installTranslations(commandLineLocale());
     // By descriptor, not through stdio's buffer: a refused write shows at once.
     QFile out;

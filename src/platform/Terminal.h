@@ -18,6 +18,10 @@ bool displayFound();
 // and a console that shows UTF-8.
 void prepareCommandLine();
 
+// After the command line's application object: the faces installed for this
+// user alone, which the window's platform finds by itself (Windows).
+void addUserFonts();
+
 // Before the application object of the window: Qt's FreeType engine, so a
 // face file gives the same columns on every system.
 void prepareWindow();

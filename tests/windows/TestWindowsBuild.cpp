@@ -24,13 +24,15 @@ private slots:
     void sameOutput();
     void deviceNames_data();
     void deviceNames();
+    void userFonts();
     void uploadThroughComPort_data();
     void uploadThroughComPort();
 
 private:
     // Runs a program with arguments; its exit status, standard error into *err.
-    int run(const QString &program, const QStringList &arguments, QByteArray *err,
-            bool windows) const;
+    // Windows programs see the faces in fonts, the stand-ins unless told.
+    int run(const QString &program, const QStringList &arguments, QByteArray *err, bool windows,
+            const QString &fonts = {}) const;
     QByteArray read(const QString &name) const;
 
     QString m_build;
@@ -50,7 +52,7 @@ void TestWindowsBuild::initTestCase()
 }
 
 int TestWindowsBuild::run(const QString &program, const QStringList &arguments, QByteArray *err,
-                          bool windows) const
+                          bool windows, const QString &fonts) const
 {
     QProcess process;
     if (windows) {
@@ -58,7 +60,8 @@ int TestWindowsBuild::run(const QString &program, const QStringList &arguments, 
         environment.insert(QStringLiteral("WINEPREFIX"), m_build + QStringLiteral("/wine"));
         environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         environment.insert(QStringLiteral("WINEQT_QPA_FONTDIR"),
-                           QStringLiteral("Z:") + m_build + QStringLiteral("/wine-fonts"));
+                           QStringLiteral("Z:") +
+                               (fonts.isEmpty() ? m_build + QStringLiteral("/wine-fonts") : fonts));
         process.setProcessEnvironment(environment);
         process.start(m_wine, QStringList{m_build + QStringLiteral("/bin/") + program} + arguments);
     } else {
@@ -137,6 +140,35 @@ void TestWindowsBuild::deviceNames()
     QByteArray err;
     QCOMPARE(run(QStringLiteral("marquee-sketch-cli.exe"), arguments, &err, true), status);
     QVERIFY2(QString::fromUtf8(err).contains(said), err.constData());
+}
+
+// A face installed for one user lives in the user's AppData, apart from the
+// system's fonts folder: the command line finds it there too.
+void TestWindowsBuild::userFonts()
+{
+    QDir users(m_build + QStringLiteral("/wine/drive_c/users"));
+    const QStringList names = users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                  .filter(QRegularExpression(QStringLiteral("^(?!Public$)")));
+    QVERIFY(!names.isEmpty());
+    QDir fonts(
+        users.filePath(names.first() + QStringLiteral("/AppData/Local/Microsoft/Windows/Fonts")));
+    QVERIFY(fonts.mkpath(QStringLiteral(".")));
+    const QDir standIns(m_build + QStringLiteral("/wine-fonts"));
+    for (const QString &face : standIns.entryList(QDir::Files))
+        QVERIFY(QFile::link(standIns.filePath(face), fonts.filePath(face)));
+    const QString none = m_dir.filePath(QStringLiteral("no-fonts"));
+    QVERIFY(QDir().mkpath(none));
+
+    QByteArray err;
+    QCOMPARE(run({}, {"-o", m_dir.filePath(QStringLiteral("user.linux"))}, &err, false), 0);
+    const int status =
+        run(QStringLiteral("marquee-sketch-cli.exe"),
+            {"-o", QStringLiteral("Z:") + m_dir.filePath(QStringLiteral("user.windows"))}, &err,
+            true, none);
+    for (const QString &face : standIns.entryList(QDir::Files))
+        fonts.remove(face);
+    QVERIFY2(status == 0 && err.isEmpty(), err.constData());
+    QCOMPARE(read(QStringLiteral("user.windows")), read(QStringLiteral("user.linux")));
 }
 
 void TestWindowsBuild::uploadThroughComPort_data()

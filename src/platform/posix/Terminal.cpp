@@ -46,3 +46,8 @@ void prepareCommandLine()
 }
 
 void prepareWindow() {}
+
+void addUserFonts()
+{
+    // fontconfig already reads the user's own fonts.
+}

@@ -1,11 +1,14 @@
 #include "platform/Terminal.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
 
 #include <io.h>
+#include <shlobj.h>
 #include <windows.h>
 
 bool standardErrorIsTerminal()
@@ -38,6 +41,22 @@ void prepareCommandLine()
     }
     // Sketch text and messages are UTF-8; the console shows them so only when told.
     SetConsoleOutputCP(CP_UTF8);
+}
+
+void addUserFonts()
+{
+    // Windows 10 and 11 install a face for one user under the user's AppData,
+    // a folder the offscreen platform never reads.
+    wchar_t *local = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local))) {
+        const QDir fonts(QString::fromWCharArray(local) +
+                         QStringLiteral("/Microsoft/Windows/Fonts"));
+        for (const QString &file : fonts.entryList(
+                 {QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                 QDir::Files))
+            QFontDatabase::addApplicationFont(fonts.filePath(file));
+    }
+    CoTaskMemFree(local);
 }
 
 void prepareWindow()
