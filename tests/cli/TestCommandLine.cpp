@@ -452,7 +452,11 @@ void TestCommandLine::faults_data()
         << QByteArray("cannot read standard input: it is closed");
     QTest::newRow("10,000 scenes to HEX")
         << QStringList{"--show", "@/many.json", "--hex", "@/many.hex"} << none << "" << 1
-        << QByteArray("bytes of flash, more than the 245760");
+        << QByteArray("use fewer scenes or shorter texts");
+    // Intel HEX sent down the board's line would land in its bootloader.
+    QTest::newRow("HEX to the port being burnt")
+        << QStringList{"--hex", "@/fifo", "--upload", "@/fifo"} << none << "" << 2
+        << QByteArray("the port --upload burns to");
     QTest::newRow("10,000 scenes to a sketch")
         << QStringList{"--show", "@/many.json", "-o", "@/many.ino"} << none << "" << 1
         << QByteArray("bytes of flash, more than the 245760");
