@@ -3,10 +3,12 @@
 // the press of 燒錄 until the board has scanned its first frame. Each burn is
 // set beside its floor: the pages written, each sent and read back at 115200
 // baud and written in 9 ms. Targets: the default text on an erased board within
-// 1.2 times the floor; a 7,000-character show within 1.05 times; the same show
+// 1.2 times the floor; a 7,000-character show within 1.05 times, and within
+// twice that when one byte to the board is lost at its last page; the same show
 // after one character of its title changed within 2 s; the show's image within
 // 100 ms.
 #include "board/BoardJob.h"
+#include "board/PagePlan.h"
 #include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
 #include "generator/DefaultTexts.h"
@@ -43,11 +45,15 @@ int burn(const QByteArray &image, const QString &port)
     return pages;
 }
 
-// A board, holding what held holds, that stops after its first frame; its port, or empty.
-QString startBoard(QProcess &board, const QTemporaryDir &dir, const QByteArray &held = {})
+// A board, holding what held holds, that stops after its first frame; drop:
+// the probe's --drop; its port, or empty.
+QString startBoard(QProcess &board, const QTemporaryDir &dir, const QByteArray &held,
+                   const QStringList &drop)
 {
     QStringList arguments{QStringLiteral("--board"), dir.filePath(QStringLiteral("flash.bin")),
                           QStringLiteral("1")};
+    if (!drop.isEmpty())
+        arguments << QStringLiteral("--drop") << drop;
     if (!held.isEmpty()) {
         QFile file(dir.filePath(QStringLiteral("held.bin")));
         if (!file.open(QIODevice::WriteOnly) || file.write(held) != held.size())
@@ -66,14 +72,15 @@ double floorSeconds(int pages)
 
 // Times make() and the burn of what it makes, until the board's first frame.
 template <typename Make>
-void timeBurn(benchmark::State &state, Make make, const QByteArray &held = {})
+void timeBurn(benchmark::State &state, Make make, const QByteArray &held = {},
+              const QStringList &drop = {})
 {
     QTemporaryDir dir;
     int pages = 0;
     double seconds = 0;
     for (auto _ : state) {
         QProcess board;
-        const QString port = startBoard(board, dir, held);
+        const QString port = startBoard(board, dir, held, drop);
         const auto start = Clock::now();
         pages = burn(make(), port);
         if (pages < 0 || !board.waitForFinished(60000) || board.exitCode() != 0) {
@@ -91,9 +98,10 @@ void timeBurn(benchmark::State &state, Make make, const QByteArray &held = {})
 Show longShow(const QString &title)
 {
     Show show;
-    show.scenes = {{title, Effect::Blink, 101, 51, 3},
+    show.scenes = {{title, Effect::Blink, defaultScans(Effect::Blink), kBlinkOff,
+                    defaultRepeat(Effect::Blink)},
                    {kDefaultText.repeated(7000 / int(kDefaultText.size()) + 1).left(7000),
-                    Effect::RunLeft, 6, 51, 1}};
+                    Effect::RunLeft, defaultScans(Effect::RunLeft), kBlinkOff, 1}};
     return show;
 }
 
@@ -118,9 +126,19 @@ void burnShow(benchmark::State &state)
     timeBurn(state, [] { return longShowImage(kDefaultTitle); });
 }
 
+// The byte lost is the last page's check byte: the whole write goes again.
+void burnShowLostByte(benchmark::State &state)
+{
+    const QByteArray image = longShowImage(kDefaultTitle);
+    const QString lastPage = QString::number(image.size() / kImagePageBytes);
+    timeBurn(state, [&] { return image; }, {},
+             {QStringLiteral("to"), QStringLiteral("13"), lastPage});
+}
+
 void burnShowTitleEdited(benchmark::State &state)
 {
-    const QByteArray held = longShowImage(kDefaultTitle);
+    // What a finished burn of ours left: only then is the board's table trusted.
+    const QByteArray held = burntImage(longShowImage(kDefaultTitle));
     timeBurn(
         state, [] { return longShowImage(QStringLiteral("歡迎光顧")); }, held);
 }
@@ -145,6 +163,10 @@ int main(int argc, char *argv[])
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("burn/show7000/erased", burnShow)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("burn/show7000/erased/a-byte-lost", burnShowLostByte)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
