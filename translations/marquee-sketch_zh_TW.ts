@@ -133,10 +133,6 @@
         <translation>它已關閉</translation>
     </message>
     <message>
-        <source>the upload is not finished: closing now leaves part of a program on the board, and the sign shows nothing until you upload again. Close anyway?</source>
-        <translation>燒錄還沒完成：現在關閉，板子上只會留下部分程式，重新燒錄之前招牌不會正常顯示。仍要關閉嗎？</translation>
-    </message>
-    <message>
         <source>cannot write the sketch in Big5: %1</source>
         <translation>無法以 Big5 寫出程式：%1</translation>
     </message>
@@ -416,6 +412,10 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
     <message>
         <source>stopped by %1 before anything was written; the sign is as it was</source>
         <translation>已被 %1 中止，還沒寫入任何內容，招牌維持原樣</translation>
+    </message>
+    <message>
+        <source>the burn is not finished: closing now leaves part of the show on the board, and the sign shows a dot walking along its bottom row until you burn again. Close anyway?</source>
+        <translation>燒錄還沒完成：現在關閉，板子上只會留下部分節目，重新燒錄之前招牌會顯示一個沿最下排移動的點。仍要關閉嗎？</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; put it after its option, such as --text</source>

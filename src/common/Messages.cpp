@@ -292,8 +292,9 @@ QString Messages::burnInterrupted(const QString &signalName, bool spoiled)
 
 QString Messages::closeWhileUploading()
 {
-    return tr("the upload is not finished: closing now leaves part of a program on the board, "
-              "and the sign shows nothing until you upload again. Close anyway?");
+    return tr("the burn is not finished: closing now leaves part of the show on the board, and "
+              "the sign shows a dot walking along its bottom row until you burn again. Close "
+              "anyway?");
 }
 
 QString Messages::gifTooBig(double minutes, double megabytes)
