@@ -38,7 +38,6 @@ struct BoardResult
     // failure, any at all leave the board showing the no-show pattern.
     int pagesWritten = 0;
     qint64 bytesChanged = 0; // of a finished burn: the image's bytes it wrote
-    int recoveries = 0;      // new sign-ons after a message went astray
     // Every byte the program and the board exchanged, for a closer look after a failure.
     QByteArray log;
 };

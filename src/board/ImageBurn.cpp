@@ -98,9 +98,9 @@ private:
     template <typename Step> bool retried(Step step)
     {
         while (!step()) {
-            if (!m_lost || m_result.recoveries == kRecoveries)
+            if (!m_lost || m_recoveries == kRecoveries)
                 return false;
-            ++m_result.recoveries;
+            ++m_recoveries;
             if (!signOn())
                 return false;
         }
@@ -309,8 +309,9 @@ private:
     SerialLine m_line;
     Stk500v2 m_board{m_line};
     BoardResult m_result;
-    bool m_lost = false; // the last failure was a message gone astray
-    int m_verified = 0;  // pages read back as written
+    bool m_lost = false;  // the last failure was a message gone astray
+    int m_verified = 0;   // pages read back as written
+    int m_recoveries = 0; // new sign-ons after a message went astray
 };
 
 } // namespace
