@@ -9,4 +9,8 @@
  * through it may reach this address. */
 #define MEGA_APP_END 0x3C000UL
 
+/* Interrupt vectors: 57 of 4 bytes each from address 0. */
+#define MEGA_VECTORS 57
+#define MEGA_VECTOR_BYTES 4
+
 #endif

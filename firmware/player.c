@@ -3,17 +3,27 @@
  * PORTB its high byte, PORTA its low byte, lit for brightness eighths of
  * 100 us, then dark for the rest. At power-on every page of the image is
  * checked against its CRC; an image that fails shows a single dim dot walking
- * along the bottom row. */
-#include "show_image.h"
+ * along the bottom row. While it plays it listens on its USB serial line for
+ * live shows (live.h), which it plays from SRAM by the same steps. */
+#include "live.h"
 
+#include <avr/interrupt.h>
 #include <avr/io.h>
 #include <avr/pgmspace.h>
-#include <util/delay_basic.h>
+#include <string.h>
 
 #define COLUMNS 64
 #define ROWS 16
-/* _delay_loop_2 takes 4 cycles a count: 12.5 us at 16 MHz is 50 counts. */
-#define EIGHTH_COUNTS 50
+/* A column's time, timed by Timer 1 at the clock's rate: 101.25 us, so that
+ * a scan and the reads between two steps take about the classic sketch's
+ * 6.54 ms; lit for brightness eighths of 100 us. Waiting on the timer rather
+ * than counting loops, the scan keeps its pace while bytes arrive. */
+#define COLUMN_CYCLES 1620U
+#define EIGHTH_CYCLES 200U
+/* 115200 baud from 16 MHz with the doubled rate: 117,647, 2.1 % fast. */
+#define UART_DIVISOR 16
+/* Columns in the time a stalled frame is given. */
+#define FRAME_TIMEOUT_COLUMNS (LIVE_FRAME_TIMEOUT_MS * 10U)
 
 static uint16_t a[COLUMNS];
 static struct show_root root;
@@ -22,6 +32,38 @@ static struct show_scene scene;
  * so that a look-up is a register move: a whole flash checks in about 0.35 s,
  * where bit by bit took 1.2 s. */
 static uint8_t crc_table[4][256] __attribute__((aligned(256)));
+
+/* Bytes from the line, put by the receive interrupt, taken between columns. */
+static uint8_t rx_ring[128];
+static volatile uint8_t rx_head;
+static uint8_t rx_tail;
+static uint8_t tx_ring[32];
+static uint8_t tx_head;
+static volatile uint8_t tx_tail;
+
+/* Two live shows: the one playing (or none) and the one arriving. */
+static uint8_t live_buffers[2][LIVE_SHOW_BYTES];
+static const uint8_t *live;
+static uint8_t *arriving = live_buffers[0];
+static uint8_t image_ok;
+static uint8_t brightness;
+/* A whole frame has arrived and waits for the end of the scan; then the show
+ * starts again from its first scene. */
+static uint8_t pending;
+static uint8_t restart;
+static uint16_t column_clock;
+
+static struct
+{
+    uint8_t state;
+    uint16_t length;
+    uint16_t got;
+    uint8_t sequence;
+    uint8_t type;
+    uint32_t crc;
+    uint32_t want;
+    uint16_t since;
+} frame;
 
 static void read_far(void *to, uint32_t from, uint16_t bytes)
 {
@@ -39,6 +81,14 @@ static void crc_init(void)
         for (uint8_t k = 0; k < 4; k++, crc >>= 8)
             crc_table[k][n] = (uint8_t)crc;
     }
+}
+
+static uint32_t crc_byte(uint32_t crc, uint8_t byte)
+{
+    const uint8_t n = (uint8_t)crc ^ byte;
+    crc >>= 8;
+    return crc ^ ((uint32_t)crc_table[3][n] << 24 | (uint32_t)crc_table[2][n] << 16 |
+                  (uint16_t)crc_table[1][n] << 8 | crc_table[0][n]);
 }
 
 static uint32_t crc32_far(uint32_t crc, uint32_t from, uint32_t bytes)
@@ -93,6 +143,7 @@ static uint8_t image_valid(void)
     if (entry + (end - root.data + block - 1) / block * 4 > root.data)
         return 0;
     uint32_t crc = crc32_far(0xFFFFFFFFUL, SHOW_ROOT_ADDRESS, sizeof root - sizeof root.check);
+    crc = crc32_far(crc, SHOW_VECTORS_ADDRESS, SHOW_VECTORS_END - SHOW_VECTORS_ADDRESS);
     if (~crc32_far(crc, root.header, root.data - root.header) != root.check ||
         !matches(SHOW_PLAYER_ADDRESS, root.header - SHOW_PLAYER_ADDRESS, root.player_crc))
         return 0;
@@ -105,70 +156,262 @@ static uint8_t image_valid(void)
     return 1;
 }
 
-static void scan(uint16_t scans, uint8_t brightness)
+ISR(USART0_RX_vect)
 {
-    const uint16_t lit = brightness * EIGHTH_COUNTS;
-    const uint16_t dark = (8 - brightness) * EIGHTH_COUNTS;
-    for (uint16_t j = 0; j < scans; j++) {
+    const uint8_t byte = UDR0;
+    const uint8_t next = (rx_head + 1) & (sizeof rx_ring - 1);
+    if (next != rx_tail) {
+        rx_ring[rx_head] = byte;
+        rx_head = next;
+    }
+}
+
+ISR(USART0_UDRE_vect)
+{
+    if (tx_tail == tx_head) {
+        UCSR0B &= ~(1 << UDRIE0);
+        return;
+    }
+    UDR0 = tx_ring[tx_tail];
+    tx_tail = (tx_tail + 1) & (sizeof tx_ring - 1);
+}
+
+static void send_byte(uint8_t byte)
+{
+    const uint8_t next = (tx_head + 1) & (sizeof tx_ring - 1);
+    while (next == tx_tail)
+        ;
+    tx_ring[tx_head] = byte;
+    tx_head = next;
+    UCSR0B |= 1 << UDRIE0;
+}
+
+static void send_frame(uint8_t type, const void *payload, uint8_t length)
+{
+    const uint8_t head[4] = {length, 0, frame.sequence, type};
+    uint32_t crc = 0xFFFFFFFFUL;
+    send_byte(LIVE_START);
+    for (uint8_t i = 0; i < sizeof head; i++) {
+        send_byte(head[i]);
+        crc = crc_byte(crc, head[i]);
+    }
+    for (uint8_t i = 0; i < length; i++) {
+        const uint8_t byte = ((const uint8_t *)payload)[i];
+        send_byte(byte);
+        crc = crc_byte(crc, byte);
+    }
+    crc = ~crc;
+    for (uint8_t i = 0; i < 4; i++, crc >>= 8)
+        send_byte((uint8_t)crc);
+}
+
+static void fail(uint8_t error)
+{
+    send_frame(LIVE_FAILED, &error, 1);
+}
+
+static void greet(void)
+{
+    extern char __heap_start;
+    struct live_greeting greeting = {LIVE_PROTOCOL, SHOW_VERSION, LIVE_SHOW_BYTES,
+                                     image_ok ? root.check : 0,
+                                     (uint16_t)(SP - (uint16_t)&__heap_start), E2END + 1};
+    send_frame(LIVE_GREETING, &greeting, sizeof greeting);
+}
+
+/* Takes what the line brought into the frame being assembled; stops at a
+ * whole frame, which waits for the end of the scan. Anything else than a
+ * frame is skipped up to the next start byte. */
+static void listen(void)
+{
+    if (frame.state && (uint16_t)(column_clock - frame.since) > FRAME_TIMEOUT_COLUMNS)
+        frame.state = 0;
+    while (!pending && rx_tail != rx_head) {
+        const uint8_t byte = rx_ring[rx_tail];
+        rx_tail = (rx_tail + 1) & (sizeof rx_ring - 1);
+        frame.since = column_clock;
+        if (frame.state < 5 && frame.state > 0)
+            frame.crc = crc_byte(frame.crc, byte);
+        switch (frame.state) {
+        case 0:
+            if (byte == LIVE_START) {
+                frame.state = 1;
+                frame.crc = 0xFFFFFFFFUL;
+            }
+            continue;
+        case 1:
+            frame.length = byte;
+            break;
+        case 2:
+            frame.length |= (uint16_t)byte << 8;
+            break;
+        case 3:
+            frame.sequence = byte;
+            break;
+        case 4:
+            frame.type = byte;
+            frame.got = 0;
+            frame.want = 0;
+            if (frame.length > LIVE_SHOW_BYTES) {
+                fail(LIVE_TOO_BIG);
+                frame.state = 0;
+                continue;
+            }
+            if (frame.length == 0)
+                frame.state = 5;
+            break;
+        case 5:
+            arriving[frame.got++] = byte;
+            frame.crc = crc_byte(frame.crc, byte);
+            if (frame.got < frame.length)
+                continue;
+            break;
+        default:
+            frame.want |= (uint32_t)byte << (8 * (frame.state - 6));
+            if (frame.state == 9) {
+                frame.state = 0;
+                pending = 1;
+                continue;
+            }
+        }
+        frame.state++;
+    }
+}
+
+static uint8_t show_sound(const uint8_t *show, uint16_t length)
+{
+    const struct live_show_head *head = (const struct live_show_head *)show;
+    if (length < sizeof *head || head->brightness < 1 || head->brightness > 8 ||
+        head->scene_count == 0 ||
+        (uint32_t)head->scene_count * sizeof scene > length - sizeof *head)
+        return 0;
+    const uint32_t words = sizeof *head + (uint32_t)head->scene_count * sizeof scene;
+    for (uint16_t n = 0; n < head->scene_count; n++) {
+        struct show_scene s;
+        memcpy(&s, show + sizeof *head + n * sizeof s, sizeof s);
+        if (s.effect >= SHOW_EFFECT_COUNT || s.repeat == 0 || s.columns < words ||
+            s.width > length || s.columns + 2 * s.width > length)
+            return 0;
+    }
+    return 1;
+}
+
+/* The frame that arrived, between two scans. */
+static void settle(void)
+{
+    pending = 0;
+    if (~frame.crc != frame.want) {
+        fail(LIVE_BAD_CHECK);
+        return;
+    }
+    switch (frame.type) {
+    case LIVE_HELLO:
+        greet();
+        return;
+    case LIVE_CLEAR:
+        live = 0;
+        break;
+    case LIVE_SHOW:
+        if (!show_sound(arriving, frame.length)) {
+            fail(LIVE_BAD_SHOW);
+            return;
+        }
+        live = arriving;
+        arriving = arriving == live_buffers[0] ? live_buffers[1] : live_buffers[0];
+        break;
+    default:
+        fail(LIVE_UNKNOWN_TYPE);
+        return;
+    }
+    restart = 1;
+    send_frame(LIVE_DONE, 0, 0);
+}
+
+/* Whether the show must start again, after what arrived during the scan. */
+static uint8_t between(void)
+{
+    listen();
+    if (pending)
+        settle();
+    return restart;
+}
+
+static void wait_until(uint16_t time)
+{
+    while ((int16_t)(TCNT1 - time) < 0)
+        listen();
+}
+
+static void scan(uint16_t scans, uint8_t level)
+{
+    const uint16_t lit = level * EIGHTH_CYCLES;
+    for (uint16_t j = 0; j < scans && !between(); j++) {
+        uint16_t start = TCNT1;
         for (uint8_t i = 0; i < COLUMNS; i++) {
             PORTC = i;
             PORTB = a[i] >> 8;
             PORTA = a[i] & 0xFF;
-            _delay_loop_2(lit);
+            wait_until(start + lit);
             PORTA = 0;
             PORTB = 0;
-            if (dark)
-                _delay_loop_2(dark);
+            start += COLUMN_CYCLES;
+            wait_until(start);
+            column_clock++;
         }
     }
 }
 
-/* The 64 columns of the scene from column first on; dark outside its width. */
+/* The 64 columns of the scene from column first on; dark outside its width.
+ * Copied whole, from flash or SRAM: between two scans time is short. */
 static void window(int32_t first)
 {
     const int32_t width = (int32_t)scene.width;
-    uint32_t address = scene.columns + 2 * (uint32_t)(first < 0 ? 0 : first);
-    for (uint8_t j = 0; j < COLUMNS; j++) {
-        const int32_t x = first + j;
-        if (x >= 0 && x < width) {
-            a[j] = pgm_read_word_far(address);
-            address += 2;
-        } else {
-            a[j] = 0;
-        }
-    }
+    const int32_t from = first < 0 ? -first : 0;
+    const int32_t to = width - first < COLUMNS ? width - first : COLUMNS;
+    memset(a, 0, sizeof a);
+    if (from >= to)
+        return;
+    const uint32_t address = scene.columns + 2 * (uint32_t)(first + from);
+    const size_t bytes = 2 * (size_t)(to - from);
+    if (live)
+        memcpy(a + from, live + (uint16_t)address, bytes);
+    else
+        memcpy_PF(a + from, address, bytes);
 }
 
+/* One play of the scene; cut short when another show is to start. */
 static void play(void)
 {
     const int32_t w = (int32_t)scene.width;
     switch ((enum show_effect)scene.effect) {
     case SHOW_BLINK:
         window(0);
-        scan(scene.scans, root.brightness);
+        scan(scene.scans, brightness);
+        if (between())
+            return;
         window(-COLUMNS);
-        scan(scene.off, root.brightness);
+        scan(scene.off, brightness);
         break;
     case SHOW_SCROLL_UP:
     case SHOW_SCROLL_DOWN:
-        for (uint8_t k = 0; k < ROWS; k++) {
+        for (uint8_t k = 0; k < ROWS && !between(); k++) {
             window(0);
             for (uint8_t j = 0; j < COLUMNS; j++)
                 a[j] = scene.effect == SHOW_SCROLL_UP ? a[j] << (15 - k) : a[j] >> (15 - k);
-            scan(scene.scans, root.brightness);
+            scan(scene.scans, brightness);
         }
         break;
     case SHOW_RUN_LEFT:
     case SHOW_RUN_RIGHT:
-        for (int32_t k = 0; k < (int32_t)scene.steps; k++) {
+        for (int32_t k = 0; k < (int32_t)scene.steps && !between(); k++) {
             window(scene.effect == SHOW_RUN_LEFT ? k - COLUMNS : w - k);
-            scan(scene.scans, root.brightness);
+            scan(scene.scans, brightness);
         }
         break;
     case SHOW_PAGES:
-        for (int32_t p = 0; p < (int32_t)scene.steps; p++) {
+        for (int32_t p = 0; p < (int32_t)scene.steps && !between(); p++) {
             window(p * COLUMNS);
-            scan(scene.scans, root.brightness);
+            scan(scene.scans, brightness);
         }
         break;
     case SHOW_EFFECT_COUNT:
@@ -176,14 +419,29 @@ static void play(void)
     }
 }
 
+/* The live show when there is one, else the burnt one: scene by scene. */
+static void play_show(void)
+{
+    const struct live_show_head *head = (const struct live_show_head *)live;
+    const uint16_t count = live ? head->scene_count : root.scene_count;
+    brightness = live ? head->brightness : root.brightness;
+    for (uint16_t n = 0; n < count && !between(); n++) {
+        if (live)
+            memcpy(&scene, live + sizeof *head + n * sizeof scene, sizeof scene);
+        else
+            read_far(&scene, root.header + (uint32_t)n * sizeof scene, sizeof scene);
+        for (uint8_t r = 0; r < scene.repeat && !between(); r++)
+            play();
+    }
+}
+
 static void no_show(void)
 {
-    for (;;)
-        for (uint8_t x = 0; x < COLUMNS; x++) {
-            for (uint8_t j = 0; j < COLUMNS; j++)
-                a[j] = j == x ? 1U << (ROWS - 1) : 0;
-            scan(15, 1);
-        }
+    for (uint8_t x = 0; x < COLUMNS && !between(); x++) {
+        for (uint8_t j = 0; j < COLUMNS; j++)
+            a[j] = j == x ? 1U << (ROWS - 1) : 0;
+        scan(15, 1);
+    }
 }
 
 int main(void)
@@ -191,13 +449,19 @@ int main(void)
     DDRA = 0xFF;
     DDRB = 0xFF;
     DDRC = 0xFF;
+    TCCR1B = 1 << CS10;
+    UBRR0 = UART_DIVISOR;
+    UCSR0A = 1 << U2X0;
+    UCSR0B = 1 << RXEN0 | 1 << TXEN0 | 1 << RXCIE0;
     crc_init();
-    if (!image_valid())
-        no_show();
-    for (;;)
-        for (uint16_t n = 0; n < root.scene_count; n++) {
-            read_far(&scene, root.header + (uint32_t)n * sizeof scene, sizeof scene);
-            for (uint8_t r = 0; r < scene.repeat; r++)
-                play();
-        }
+    image_ok = image_valid();
+    sei();
+    greet();
+    for (;;) {
+        restart = 0;
+        if (live || image_ok)
+            play_show();
+        else
+            no_show();
+    }
 }

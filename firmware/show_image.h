@@ -2,7 +2,8 @@
  * show it plays. The player reads it, the program builds it; both include this.
  * Little endian; addresses are byte addresses in flash.
  *
- *   page 0         a jump to the player, then the root; the rest 0xFF
+ *   page 0         a jump to the player, the root, the commit word, then a
+ *                  jump for each further interrupt vector to the player's own
  *   0x100          the player
  *   header         the scene table, then one CRC-32 for each block of column pages
  *   data           the scenes' column words, the narrower scenes first
@@ -27,6 +28,9 @@
 /* root.check ^ SHOW_COMMIT_KEY, right after the root. */
 #define SHOW_COMMIT_ADDRESS 32UL
 #define SHOW_COMMIT_KEY 0x54494D43UL
+/* The interrupt vectors' jumps, from after the commit word to the end of the table. */
+#define SHOW_VECTORS_ADDRESS (SHOW_COMMIT_ADDRESS + 4)
+#define SHOW_VECTORS_END (MEGA_VECTORS * MEGA_VECTOR_BYTES)
 #define SHOW_PLAYER_ADDRESS 0x100UL
 #define SHOW_MAGIC 0x5748534DUL /* "MSHW" */
 #define SHOW_VERSION 1
@@ -59,7 +63,7 @@ struct show_root
     uint32_t player_crc; /* CRC-32 of the player, from 0x100 up to header */
     uint32_t header;     /* the scene table; page aligned */
     uint32_t data;       /* the first column page; the page CRCs end here */
-    uint32_t check;      /* CRC-32 of the fields above and of header .. data */
+    uint32_t check;      /* CRC-32 of the fields above, the vectors' jumps and header .. data */
 };
 /* Every CRC here is zlib's: reflected 0xEDB88320, start and end inverted. */
 

@@ -77,8 +77,7 @@ int lastPageToWrite(const QByteArray &image, const QByteArray &boardPage0,
         return everything;
     const show_root board = *rootOf(boardPage0);
     const quint32 check =
-        crc32(boardHeader.constData(), boardHeader.size(),
-              crc32(boardPage0.constData() + SHOW_ROOT_ADDRESS, offsetof(show_root, check)));
+        rootCheck(boardPage0.constData(), boardHeader.constData(), boardHeader.size());
     const std::optional<show_root> wanted = rootOf(image);
     // Only a finished burn of ours vouches for the columns; another player or
     // another layout moves everything.

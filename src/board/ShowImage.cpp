@@ -94,10 +94,16 @@ QByteArray showImage(const SignShow &show)
         return {};
     QByteArray image(at.end, '\xff');
 
-    // jmp 0x100: the player takes the reset vector's place.
-    const quint16 target = SHOW_PLAYER_ADDRESS / 2;
-    const std::array<quint8, 4> jump{0x0C, 0x94, quint8(target & 0xFF), quint8(target >> 8)};
-    std::memcpy(image.data(), jump.data(), jump.size());
+    // The reset vector jumps to the player; the vectors past the root and the
+    // commit word (the serial line's among them) jump to the player's own.
+    const auto jump = [&image](qint64 at, qint64 target) {
+        const quint16 word = quint16(target / 2);
+        const std::array<quint8, 4> code{0x0C, 0x94, quint8(word & 0xFF), quint8(word >> 8)};
+        std::memcpy(image.data() + at, code.data(), code.size());
+    };
+    jump(0, SHOW_PLAYER_ADDRESS);
+    for (qint64 at = SHOW_VECTORS_ADDRESS; at < SHOW_VECTORS_END; at += MEGA_VECTOR_BYTES)
+        jump(at, SHOW_PLAYER_ADDRESS + at);
     std::memcpy(image.data() + SHOW_PLAYER_ADDRESS, kPlayerBytes, kPlayerSize);
 
     qint64 block = at.data;
@@ -138,10 +144,16 @@ QByteArray showImage(const SignShow &show)
     root.header = quint32(at.header);
     root.data = quint32(at.data);
     put(image, SHOW_ROOT_ADDRESS, root);
-    const quint32 crc = crc32(image.constData() + SHOW_ROOT_ADDRESS, offsetof(show_root, check));
-    root.check = crc32(image.constData() + at.header, at.data - at.header, crc);
+    root.check = rootCheck(image.constData(), image.constData() + at.header, at.data - at.header);
     put(image, SHOW_ROOT_ADDRESS, root);
     return image;
+}
+
+quint32 rootCheck(const char *page0, const char *header, qsizetype headerBytes)
+{
+    quint32 crc = crc32(page0 + SHOW_ROOT_ADDRESS, offsetof(show_root, check));
+    crc = crc32(page0 + SHOW_VECTORS_ADDRESS, SHOW_VECTORS_END - SHOW_VECTORS_ADDRESS, crc);
+    return crc32(header, headerBytes, crc);
 }
 
 QByteArray intelHex(const QByteArray &image)

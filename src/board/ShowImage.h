@@ -23,5 +23,9 @@ QByteArray showImage(const SignShow &show);
 // The CRC-32 of zlib, as the player and the burn check pages and roots with.
 quint32 crc32(const char *data, qsizetype size, quint32 crc = 0);
 
+// What a root's check field holds: the CRC-32 of the root's other fields and
+// the vectors' jumps in page0, and of the header, the scene table up to data.
+quint32 rootCheck(const char *page0, const char *header, qsizetype headerBytes);
+
 // The image as Intel HEX, as avrdude and the Arduino IDE take it.
 QByteArray intelHex(const QByteArray &image);

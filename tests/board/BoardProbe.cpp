@@ -178,6 +178,11 @@ avr_t *makeMega()
     }
     avr_init(avr);
     avr->sleep = noSleep;
+    // What the player says on its line is no output of the probe's.
+    std::uint32_t flags = 0;
+    avr_ioctl(avr, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
+    flags &= ~AVR_UART_FLAG_STDIO;
+    avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
     return avr;
 }
 

@@ -62,8 +62,9 @@ QByteArray sealed(QByteArray image, quint8 brightness = 8)
     root.player_crc = crc32(image.constData() + SHOW_PLAYER_ADDRESS, kHeader - SHOW_PLAYER_ADDRESS);
     root.header = kHeader;
     root.data = kData;
-    root.check = crc32(header.constData(), header.size(),
-                       crc32(reinterpret_cast<const char *>(&root), offsetof(show_root, check)));
+    image.replace(SHOW_ROOT_ADDRESS, sizeof root, reinterpret_cast<const char *>(&root),
+                  sizeof root);
+    root.check = rootCheck(image.constData(), header.constData(), header.size());
     image.replace(SHOW_ROOT_ADDRESS, sizeof root, reinterpret_cast<const char *>(&root),
                   sizeof root);
     return image;

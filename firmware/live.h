@@ -1,0 +1,64 @@
+/* The live channel: messages on the board's USB serial line (UART0, 115200
+ * baud 8N1) that change what a running player shows, with no burn. Both ways
+ * a message is a frame:
+ *
+ *   LIVE_START, length (2 bytes), sequence, type, payload (length bytes),
+ *   CRC-32 of everything after LIVE_START up to the payload's end
+ *
+ * Little endian, zlib's CRC-32 as in show_image.h. The player answers each
+ * frame with the same sequence number: LIVE_DONE, or LIVE_FAILED with one
+ * byte of enum live_error. At power-on, and when asked with LIVE_HELLO, it
+ * sends LIVE_GREETING. docs/live-protocol.md describes it for other senders. */
+#ifndef LIVE_H
+#define LIVE_H
+
+#include "show_image.h"
+
+#include <stdint.h>
+
+#define LIVE_START 0xA5
+#define LIVE_PROTOCOL 1
+/* A live show's payload: what the player's SRAM holds twice, the one playing
+ * and the one arriving. */
+#define LIVE_SHOW_BYTES 3000U
+/* A frame stalled this long is dropped; the player then hunts for a start. */
+#define LIVE_FRAME_TIMEOUT_MS 200
+
+enum live_type {
+    /* PC to board */
+    LIVE_HELLO = 0x01, /* no payload; answered with a greeting */
+    LIVE_SHOW = 0x02,  /* struct live_show_head, its scenes, its column words */
+    LIVE_CLEAR = 0x03, /* no payload: back to the burnt show */
+    /* board to PC */
+    LIVE_GREETING = 0x80, /* struct live_greeting */
+    LIVE_DONE = 0x81,     /* no payload */
+    LIVE_FAILED = 0x82    /* one byte: enum live_error */
+};
+
+enum live_error {
+    LIVE_BAD_CHECK = 1,   /* the CRC does not match: nothing changed */
+    LIVE_TOO_BIG = 2,     /* the payload is longer than the player takes */
+    LIVE_UNKNOWN_TYPE = 3,
+    LIVE_BAD_SHOW = 4     /* a show whose scenes reach past its columns, or plays nothing */
+};
+
+struct live_greeting
+{
+    uint8_t protocol;     /* LIVE_PROTOCOL */
+    uint8_t show_version; /* SHOW_VERSION: the scene layout it plays */
+    uint16_t show_bytes;  /* the longest live show payload it takes */
+    uint32_t image_check; /* the burnt image's root.check; 0 when it holds none */
+    uint16_t free_ram;    /* bytes of SRAM no one uses */
+    uint16_t eeprom_bytes;
+};
+
+/* A live show's payload starts so; then scene_count struct show_scene, whose
+ * columns field is a byte offset from the payload's start; then the words. */
+struct live_show_head
+{
+    uint8_t brightness; /* 1..8 */
+    uint8_t reserved;
+    uint16_t scene_count;
+};
+
+#endif
