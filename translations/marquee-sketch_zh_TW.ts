@@ -308,6 +308,14 @@ file：程式檔的位元組，CP950。</translation>
 Arduino Mega 2560，只寫入變更的部分。</translation>
     </message>
     <message>
+        <source>Send what --upload burns to the sign on PORT, which plays it at once from its memory, with no burn, until --clear or a power cut.</source>
+        <translation>把 --upload 會燒錄的內容送到 PORT 上的招牌，招牌立刻從記憶體播放，不必燒錄；直到 --clear 或斷電為止。</translation>
+    </message>
+    <message>
+        <source>With --live: return the sign to the show burnt into it.</source>
+        <translation>與 --live 一起用：讓招牌回到燒錄在裡面的節目。</translation>
+    </message>
+    <message>
         <source>Write the sign&apos;s animation, as the preview plays it, to PATH.</source>
         <translation>把招牌的動畫（和預覽播放的一樣）寫成 GIF 存到 PATH。</translation>
     </message>
@@ -367,6 +375,66 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
     <message>
         <source>the burn to %1 failed: %2; plug the board in again and burn again</source>
         <translation>燒錄到 %1 失敗：%2。請重新接上板子再燒錄一次</translation>
+    </message>
+    <message>
+        <source>the sign on %1 plays its burnt show again</source>
+        <translation>%1 上的招牌已回到燒錄的節目</translation>
+    </message>
+    <message>
+        <source>the sign on %1 shows the new text now, until --clear or a power cut returns it to its burnt show</source>
+        <translation>%1 上的招牌現在顯示新的文字，直到 --clear 或斷電後回到燒錄的節目</translation>
+    </message>
+    <message>
+        <source>the live show needs %1 bytes, more than the %2 (about %3 characters) the sign&apos;s memory takes; shorten it, or burn it with --upload</source>
+        <translation>即時節目需要 %1 位元組，超過招牌記憶體能放的 %2 位元組（約 %3 個字）；請縮短文字，或用 --upload 燒錄</translation>
+    </message>
+    <message>
+        <source>the port %1 went away; the sign shows what it showed: plug the board in again and send again</source>
+        <translation>連接埠 %1 不見了；招牌仍顯示原來的內容：請重新插上板子再送一次</translation>
+    </message>
+    <message>
+        <source>the board on %1 does not answer as the sign&apos;s player: it holds an Arduino sketch, nothing, or an older player; burn the player first (--upload)</source>
+        <translation>%1 上的板子沒有以招牌播放程式回應：裡面可能是 Arduino 草稿碼、空的，或是較舊的播放程式；請先燒錄（--upload）</translation>
+    </message>
+    <message>
+        <source>the sign on %1 did not answer; it shows what it showed: check the USB cable and send again</source>
+        <translation>%1 上的招牌沒有回應；招牌仍顯示原來的內容：請檢查 USB 線再送一次</translation>
+    </message>
+    <message>
+        <source>the sign on %1 did not take it (%2); it shows what it showed: send again</source>
+        <translation>%1 上的招牌沒有接受（%2）；招牌仍顯示原來的內容：請再送一次</translation>
+    </message>
+    <message>
+        <source>sending to %1 failed: %2; plug the board in again and send again</source>
+        <translation>送到 %1 失敗：%2；請重新插上板子再送一次</translation>
+    </message>
+    <message>
+        <source>it arrived damaged</source>
+        <translation>傳送途中資料損壞</translation>
+    </message>
+    <message>
+        <source>too big for its memory</source>
+        <translation>超過招牌的記憶體</translation>
+    </message>
+    <message>
+        <source>its player does not know this message; burn this version&apos;s player</source>
+        <translation>招牌的播放程式不認得這個訊息；請燒錄這個版本的播放程式</translation>
+    </message>
+    <message>
+        <source>the show was malformed</source>
+        <translation>節目格式不正確</translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation>錯誤 %1</translation>
+    </message>
+    <message>
+        <source>waiting for the sign to answer…</source>
+        <translation>等待招牌回應…</translation>
+    </message>
+    <message>
+        <source>--clear needs --live and the sign&apos;s port</source>
+        <translation>--clear 需要搭配 --live 和招牌的連接埠</translation>
     </message>
     <message>
         <source>the burn was stopped part way, and the sign shows a dot walking along its bottom row until it is burnt again</source>
@@ -430,8 +498,8 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>沒有「%1」這種格式，請用 %2</translation>
     </message>
     <message>
-        <source>--upload needs the board&apos;s port, such as %1; --list-ports lists the ports</source>
-        <translation>--upload 需要板子的連接埠，例如 %1；--list-ports 會列出連接埠</translation>
+        <source>--%1 needs the board&apos;s port, such as %2; --list-ports lists the ports</source>
+        <translation>--%1 需要板子的連接埠，例如 %2；--list-ports 會列出連接埠</translation>
     </message>
     <message>
         <source>--%1 and --%2 both given; give one of them</source>

@@ -82,6 +82,19 @@ quint32 crc32(const char *data, qsizetype size, quint32 crc)
     return ~crc;
 }
 
+show_scene packedScene(const SignScene &scene, quint32 columns)
+{
+    show_scene packed{};
+    packed.columns = columns;
+    packed.width = quint32(scene.columns.size());
+    packed.steps = quint32(scene.steps);
+    packed.scans = quint16(scene.scans);
+    packed.off = quint16(scene.off);
+    packed.effect = quint8(scene.effect);
+    packed.repeat = quint8(scene.repeat);
+    return packed;
+}
+
 qint64 showImageBytes(const SignShow &show)
 {
     return layout(show).end;
@@ -116,16 +129,8 @@ QByteArray showImage(const SignShow &show)
     qint64 entry = at.header;
     for (std::size_t i = 0; i < show.scenes.size(); ++i) {
         const SignScene &scene = show.scenes[i];
-        show_scene packed{};
-        packed.columns = quint32(at.columns[i]);
-        packed.width = quint32(scene.columns.size());
-        packed.steps = quint32(scene.steps);
-        packed.scans = quint16(scene.scans);
-        packed.off = quint16(scene.off);
-        packed.effect = quint8(scene.effect);
-        packed.repeat = quint8(scene.repeat);
-        put(image, entry, packed);
-        entry += sizeof packed;
+        put(image, entry, packedScene(scene, quint32(at.columns[i])));
+        entry += sizeof(show_scene);
     }
     constexpr qint64 kBlockBytes = SHOW_BLOCK_PAGES * kImagePageBytes;
     for (qint64 block = at.data; block < at.end; block += kBlockBytes) {

@@ -2,6 +2,7 @@
 
 #include "generator/SignShow.h"
 #include "mega2560.h"
+#include "show_image.h"
 
 #include <QByteArray>
 
@@ -16,6 +17,9 @@ inline constexpr qint64 kImageLimit = MEGA_APP_END;
 
 // The bytes the image of show takes, without building it.
 qint64 showImageBytes(const SignShow &show);
+
+// A scene as the player reads it, its first column word at columns.
+show_scene packedScene(const SignScene &scene, quint32 columns);
 
 // Empty when the show does not fit below kImageLimit.
 QByteArray showImage(const SignShow &show);

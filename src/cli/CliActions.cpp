@@ -1,13 +1,14 @@
 #include "cli/CliActions.h"
 
 #include "board/BoardJob.h"
+#include "board/LiveShow.h"
 #include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
+#include "common/Messages.h"
+#include "common/SignJobs.h"
 #include "generator/GenerationRun.h"
 #include "generator/ShowSketch.h"
 #include "generator/TestPattern.h"
-#include "common/Messages.h"
-#include "common/SignJobs.h"
 #include "output/AnsiSink.h"
 #include "output/GifAnimation.h"
 #include "output/ShowFile.h"
@@ -130,6 +131,15 @@ JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPat
     if (verbose && !result.log.isEmpty())
         err.write(result.log.endsWith('\n') ? result.log : result.log + '\n');
     return JobResult::failed(Messages::board(result, testPattern));
+}
+
+JobResult liveToSign(const SignShow &sign, const QString &port, bool clear)
+{
+    const LiveResult result =
+        clear ? sendLive(port, LIVE_CLEAR) : sendLive(port, LIVE_SHOW, liveShowPayload(sign));
+    if (result.failure == LiveFailure::None)
+        return {0, Messages::live(result, clear)};
+    return JobResult::failed(Messages::live(result, clear));
 }
 
 JobResult writeSketchGif(const CliSketch &sketch, const QString &path,

@@ -2,10 +2,10 @@
 
 #include "board/SerialPorts.h"
 #include "cli/CliOptions.h"
+#include "common/JobResult.h"
 #include "generator/SignProgram.h"
 #include "generator/SketchData.h"
 #include "generator/TextNotes.h"
-#include "common/JobResult.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -33,6 +33,9 @@ JobResult generateSketch(const CliOptions &options, CliSketch *sketch);
 // lines to show.
 JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
                       QIODevice &err, const std::function<void(const QString &)> &progress);
+
+// Sends sign to the running sign on port, or with clear returns it to its burnt show.
+JobResult liveToSign(const SignShow &sign, const QString &port, bool clear);
 
 // Writes the preview's animation of the sketch as a GIF; progress hears the percentage.
 JobResult writeSketchGif(const CliSketch &sketch, const QString &path,

@@ -93,6 +93,13 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
         Messages::tr("Burn the sign's player and its text to the Arduino Mega 2560 on PORT, "
                      "writing only what changed."),
         QStringLiteral("PORT"));
+    const QCommandLineOption live(
+        "live",
+        Messages::tr("Send what --upload burns to the sign on PORT, which plays it at once from "
+                     "its memory, with no burn, until --clear or a power cut."),
+        QStringLiteral("PORT"));
+    const QCommandLineOption clear(
+        "clear", Messages::tr("With --live: return the sign to the show burnt into it."));
     const QCommandLineOption gif(
         "gif", Messages::tr("Write the sign's animation, as the preview plays it, to PATH."),
         QStringLiteral("PATH"));
@@ -109,8 +116,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     const QCommandLineOption verbose(
         "verbose", Messages::tr("After a failed upload, print every byte the program and the board "
                                 "exchanged."));
-    parser.addOptions({help, version, title, titleFile, text, textFile, face, bold, italic, layout,
-                       output, hex, upload, gif, testPattern, show, listPorts, verbose});
+    parser.addOptions({help,  version, title,       titleFile, text,      textFile, face,
+                       bold,  italic,  layout,      output,    hex,       upload,   live,
+                       clear, gif,     testPattern, show,      listPorts, verbose});
 
     if (!parser.parse(arguments))
         return JobResult::badUsage(parser.errorText());
@@ -140,7 +148,13 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     options->gif = parser.value(gif);
     options->port = parser.value(upload);
     if (parser.isSet(upload) && options->port.isEmpty())
-        return JobResult::badUsage(Messages::uploadNeedsPort());
+        return JobResult::badUsage(Messages::needsPort(upload.names().constFirst()));
+    options->livePort = parser.value(live);
+    options->clear = parser.isSet(clear);
+    if (parser.isSet(live) && options->livePort.isEmpty())
+        return JobResult::badUsage(Messages::needsPort(live.names().constFirst()));
+    if (options->clear && !parser.isSet(live))
+        return JobResult::badUsage(Messages::clearNeedsLive());
 
     // Each output its own file: one written over another is lost without a word.
     const std::pair<const QCommandLineOption &, QString> outputs[] = {
@@ -154,10 +168,11 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
                                                                 second->second));
         }
         // Intel HEX or a GIF sent down the board's line would land in its bootloader.
-        if (parser.isSet(first->first) && parser.isSet(upload) &&
-            samePathKey(first->second) == samePathKey(options->port))
-            return JobResult::badUsage(
-                Messages::outputIsPort(first->first.names().constLast(), options->port));
+        for (const QString &port : {options->port, options->livePort})
+            if (parser.isSet(first->first) && !port.isEmpty() &&
+                samePathKey(first->second) == samePathKey(port))
+                return JobResult::badUsage(
+                    Messages::outputIsPort(first->first.names().constLast(), port));
     }
 
     if (parser.isSet(show)) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "canvas/CanvasFont.h"
+#include "common/JobResult.h"
 #include "generator/DefaultTexts.h"
 #include "generator/SketchText.h"
-#include "common/JobResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +33,12 @@ struct CliOptions
     QString output;
     QString hex;
     QString port;
+    // --live: the sign that plays the text from its memory; with clear, its burnt show again.
+    QString livePort;
+    bool clear = false;
     QString gif;
 
-    bool toBoard() const { return !hex.isEmpty() || !port.isEmpty(); }
+    bool toBoard() const { return !hex.isEmpty() || !port.isEmpty() || !livePort.isEmpty(); }
 };
 
 // The options of arguments (the program name first); a failed result says why:

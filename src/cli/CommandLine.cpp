@@ -97,6 +97,15 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
             if (errIsTerminal)
                 say(err, board.message);
         }
+        if (!options.livePort.isEmpty()) {
+            show(Messages::sendingLive());
+            const JobResult live = liveToSign(sketch.sign, options.livePort, options.clear);
+            show({});
+            if (!live.ok())
+                return live;
+            if (errIsTerminal)
+                say(err, live.message);
+        }
     }
     if (!options.gif.isEmpty()) {
         const JobResult gif = writeSketchGif(

@@ -54,10 +54,9 @@ QString Messages::board(const BoardResult &result, bool testPattern)
     case BoardFailure::FlashTooBig:
         return flashTooBig(result.imageBytes);
     case BoardFailure::NoPort:
-        return tr("there is no port %1; plug the board in and pick its port").arg(port);
+        return noPort(port);
     case BoardFailure::NotSerialPort:
-        return tr("%1 is not a serial port; pick the board's port, such as %2")
-            .arg(port, examplePort());
+        return notSerialPort(port);
     case BoardFailure::PortGone:
         return spoiled ? tr("the port %1 went away during the burn, and the sign shows a dot "
                             "walking along its bottom row; plug the board in again and burn "
@@ -110,6 +109,86 @@ QString Messages::board(const BoardResult &result, bool testPattern)
         return canceled(spoiled);
     }
     return {};
+}
+
+QString Messages::noPort(const QString &port)
+{
+    return tr("there is no port %1; plug the board in and pick its port").arg(port);
+}
+
+QString Messages::notSerialPort(const QString &port)
+{
+    return tr("%1 is not a serial port; pick the board's port, such as %2")
+        .arg(port, examplePort());
+}
+
+QString Messages::live(const LiveResult &result, bool clear)
+{
+    const QString &port = result.port;
+    switch (result.failure) {
+    case LiveFailure::None:
+        return clear ? tr("the sign on %1 plays its burnt show again").arg(port)
+                     : tr("the sign on %1 shows the new text now, until --clear or a power cut "
+                          "returns it to its burnt show")
+                           .arg(port);
+    case LiveFailure::TooBig:
+        return tr("the live show needs %1 bytes, more than the %2 (about %3 characters) the "
+                  "sign's memory takes; shorten it, or burn it with --upload")
+            .arg(result.payloadBytes)
+            .arg(kLiveShowBytes)
+            .arg(liveShowCharacters());
+    case LiveFailure::NoPort:
+        return noPort(port);
+    case LiveFailure::NotSerialPort:
+        return notSerialPort(port);
+    case LiveFailure::PortGone:
+        return tr("the port %1 went away; the sign shows what it showed: plug the board in "
+                  "again and send again")
+            .arg(port);
+    case LiveFailure::PermissionDenied:
+        return tr("no permission to open %1; %2").arg(port, howToOpenPort());
+    case LiveFailure::NoPlayer:
+        return tr("the board on %1 does not answer as the sign's player: it holds an Arduino "
+                  "sketch, nothing, or an older player; burn the player first (--upload)")
+            .arg(port);
+    case LiveFailure::NoAnswer:
+        return tr("the sign on %1 did not answer; it shows what it showed: check the USB cable "
+                  "and send again")
+            .arg(port);
+    case LiveFailure::Refused:
+        return tr("the sign on %1 did not take it (%2); it shows what it showed: send again")
+            .arg(port, liveError(result.detail.toInt()));
+    case LiveFailure::Failed:
+        return tr("sending to %1 failed: %2; plug the board in again and send again")
+            .arg(port, result.detail);
+    }
+    return {};
+}
+
+QString Messages::liveError(int error)
+{
+    switch (error) {
+    case LIVE_BAD_CHECK:
+        return tr("it arrived damaged");
+    case LIVE_TOO_BIG:
+        return tr("too big for its memory");
+    case LIVE_UNKNOWN_TYPE:
+        return tr("its player does not know this message; burn this version's player");
+    case LIVE_BAD_SHOW:
+        return tr("the show was malformed");
+    default:
+        return tr("error %1").arg(error);
+    }
+}
+
+QString Messages::sendingLive()
+{
+    return tr("waiting for the sign to answer…");
+}
+
+QString Messages::clearNeedsLive()
+{
+    return tr("--clear needs --live and the sign's port");
 }
 
 QString Messages::canceled(bool spoiled)
@@ -333,10 +412,10 @@ QString Messages::unknownLayout(const QString &layout, const QStringList &layout
     return tr("unknown layout '%1'; use %2").arg(layout, oneOf(layouts));
 }
 
-QString Messages::uploadNeedsPort()
+QString Messages::needsPort(const QString &option)
 {
-    return tr("--upload needs the board's port, such as %1; --list-ports lists the ports")
-        .arg(examplePort());
+    return tr("--%1 needs the board's port, such as %2; --list-ports lists the ports")
+        .arg(option, examplePort());
 }
 
 QString Messages::bothGiven(const QString &option, const QString &other)

@@ -2,6 +2,7 @@
 
 #include "board/BoardJob.h"
 #include "board/BoardResult.h"
+#include "board/LiveShow.h"
 #include "board/SerialPorts.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ public:
 
     // The end of a burn; testPattern for the wiring test's.
     static QString board(const BoardResult &result, bool testPattern = false);
+    // What a live show or a clear did to the sign on result.port.
+    static QString live(const LiveResult &result, bool clear);
     static QString flashTooBig(qint64 needed);
     static QString showTooBig(qint64 needed);
     // An output option that names the port being burnt.
@@ -68,6 +71,11 @@ public:
     static QString interrupted(const QString &signalName);
     // A burn stopped on request; spoiled: after its first page was written.
     static QString canceled(bool spoiled);
+    static QString clearNeedsLive();
+    static QString noPort(const QString &port);
+    static QString notSerialPort(const QString &port);
+    static QString sendingLive();
+    static QString liveError(int error);
     static QString burnInterrupted(const QString &signalName, bool spoiled);
 
     // A GIF refused before any of it is written: its play time and size.
@@ -81,7 +89,7 @@ public:
     static QString unexpectedArgument(const QString &argument);
     static QString unknownFace(const QString &face);
     static QString unknownLayout(const QString &layout, const QStringList &layouts);
-    static QString uploadNeedsPort();
+    static QString needsPort(const QString &option);
     static QString bothGiven(const QString &option, const QString &other);
     static QString sameOutput(const QString &option, const QString &other, const QString &path);
     static QString bothReadStandardInput();

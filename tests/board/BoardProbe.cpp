@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,8 +187,9 @@ avr_t *makeMega()
     return avr;
 }
 
-// Scans from the current cycle on, until `wanted` frames or a fault.
-void scanFrames(avr_t *avr, Scanner &scanner, long wanted)
+// Scans from the current cycle on, until `wanted` frames or a fault; idle,
+// when given, is called every kPaceCycles.
+void scanFrames(avr_t *avr, Scanner &scanner, long wanted, const std::function<void()> &idle)
 {
     scanner.avr = avr;
     watchPort(avr, 'C', onWrite<&Scanner::portC>, scanner);
@@ -197,11 +199,16 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted)
     scanner.scanStart = avr->cycle;
     avr_cycle_count_t lastProgress = avr->cycle;
     long framesSeen = 0;
+    avr_cycle_count_t nextIdle = avr->cycle + kPaceCycles;
     while (scanner.frames < wanted && !scanner.fault) {
         const int state = avr_run(avr);
         if (state == cpu_Done || state == cpu_Crashed) {
             scanner.fault = "the program stopped";
             break;
+        }
+        if (idle && avr->cycle >= nextIdle) {
+            nextIdle += kPaceCycles;
+            idle();
         }
         if (scanner.frames != framesSeen) {
             framesSeen = scanner.frames;
@@ -213,9 +220,10 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted)
 }
 
 // Scans wanted frames; false, once who has said why, on a fault.
-bool scanned(avr_t *avr, Scanner &scanner, long wanted, const char *who)
+bool scanned(avr_t *avr, Scanner &scanner, long wanted, const char *who,
+             const std::function<void()> &idle = {})
 {
-    scanFrames(avr, scanner, wanted);
+    scanFrames(avr, scanner, wanted, idle);
     if (scanner.fault)
         std::fprintf(stderr, "%s: %s after %ld frames\n", who, scanner.fault, scanner.frames);
     return !scanner.fault;
@@ -652,8 +660,17 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toB
         std::printf("pages %ld\n", serial.pages());
         return 0;
     }
+    // The player listens while it plays: the line stays open, in real time.
+    const auto start = std::chrono::steady_clock::now() -
+                       std::chrono::microseconds(avr->cycle / (kClock / 1000000));
     Scanner scanner;
-    if (!scanned(avr, scanner, wanted, "board"))
+    if (!scanned(avr, scanner, wanted, "board", [&] {
+            serial.pump();
+            const auto simulated = std::chrono::microseconds(avr->cycle / (kClock / 1000000));
+            const auto wall = std::chrono::steady_clock::now() - start;
+            if (simulated > wall)
+                std::this_thread::sleep_for(simulated - wall);
+        }))
         return 1;
     if (!writeFlash(avr, flashOut))
         return 1;

@@ -1,0 +1,222 @@
+#include "board/LiveShow.h"
+
+#include "board/ShowImage.h"
+#include "platform/SerialLine.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+using Clock = SerialLine::Clock;
+using std::chrono::milliseconds;
+
+// A board that was not reset greets at once when asked. One that the open
+// reset greets by itself once its bootloader has left (about a second, more
+// on some boards) and the player has checked its image; the bootloader
+// ignores a question, so it is asked once more only after that time.
+constexpr milliseconds kResetGreeting{3000};
+constexpr milliseconds kLastAsk{1000};
+// 115200 baud, 10 bits a byte, and the scan the player ends first.
+constexpr double kByteMilliseconds = 10.0 * 1000 / 115200;
+constexpr milliseconds kAnswerTime{300};
+// Frames from the player are short; a longer length is no frame of its.
+constexpr int kLongestAnswer = 64;
+
+template <typename T> void append(QByteArray &bytes, const T &value)
+{
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+class Session
+{
+public:
+    explicit Session(const QString &port) : m_port(port) {}
+
+    LiveResult run(live_type type, const QByteArray &payload)
+    {
+        m_result.port = m_port;
+        m_result.payloadBytes = payload.size();
+        if (payload.size() > kLiveShowBytes)
+            return fail(LiveFailure::TooBig);
+        if (!open())
+            return m_result;
+        const std::optional<live_greeting> greeting = greet();
+        if (!greeting)
+            return m_result;
+        if (greeting->protocol != LIVE_PROTOCOL || greeting->show_version != SHOW_VERSION)
+            return fail(LiveFailure::NoPlayer);
+        if (payload.size() > greeting->show_bytes)
+            return fail(LiveFailure::TooBig);
+        const std::optional<LiveFrame> answer =
+            ask({++m_sequence, quint8(type), payload},
+                kAnswerTime + milliseconds(int((payload.size() + 9) * kByteMilliseconds)));
+        if (!answer)
+            return m_result.failure == LiveFailure::None ? fail(LiveFailure::NoAnswer) : m_result;
+        if (answer->type == LIVE_FAILED && answer->payload.size() == 1)
+            return fail(LiveFailure::Refused, QString::number(quint8(answer->payload[0])));
+        if (answer->type != LIVE_DONE)
+            return fail(LiveFailure::NoAnswer);
+        return m_result;
+    }
+
+private:
+    LiveResult fail(LiveFailure failure, const QString &detail = {})
+    {
+        m_result.failure = failure;
+        m_result.detail = detail;
+        return m_result;
+    }
+
+    bool open()
+    {
+        if (m_line.open(m_port))
+            return true;
+        switch (m_line.failure()) {
+        case SerialLine::Failure::NoSuchFile:
+            fail(LiveFailure::NoPort);
+            break;
+        case SerialLine::Failure::PermissionDenied:
+            fail(LiveFailure::PermissionDenied, m_line.failureText());
+            break;
+        case SerialLine::Failure::NotTerminal:
+            fail(LiveFailure::NotSerialPort);
+            break;
+        default:
+            fail(LiveFailure::Failed, m_line.failureText());
+        }
+        return false;
+    }
+
+    std::optional<live_greeting> greet()
+    {
+        std::optional<LiveFrame> frame = ask({++m_sequence, LIVE_HELLO, {}}, kResetGreeting);
+        if (!frame && m_result.failure == LiveFailure::None)
+            frame = ask({++m_sequence, LIVE_HELLO, {}}, kLastAsk);
+        if (!frame || frame->payload.size() != qsizetype(sizeof(live_greeting))) {
+            if (m_result.failure == LiveFailure::None)
+                fail(LiveFailure::NoPlayer);
+            return std::nullopt;
+        }
+        live_greeting greeting;
+        std::memcpy(&greeting, frame->payload.constData(), sizeof greeting);
+        return greeting;
+    }
+
+    std::optional<LiveFrame> ask(const LiveFrame &frame, milliseconds wait)
+    {
+        if (!m_line.write(liveFrame(frame), Clock::now() + wait)) {
+            lineFailed();
+            return std::nullopt;
+        }
+        return awaitAnswer(Clock::now() + wait, frame);
+    }
+
+    // The answer to question: a frame with its sequence number or, to a
+    // hello, any greeting (one sent unasked after a reset too).
+    std::optional<LiveFrame> awaitAnswer(Clock::time_point deadline, const LiveFrame &question)
+    {
+        for (;;) {
+            while (std::optional<LiveFrame> frame = m_frames.next())
+                if (question.type == LIVE_HELLO ? frame->type == LIVE_GREETING
+                                                : frame->sequence == question.sequence)
+                    return frame;
+            const QByteArray bytes = m_line.read(1, deadline);
+            if (bytes.isEmpty()) {
+                if (m_line.failure() != SerialLine::Failure::Timeout)
+                    lineFailed();
+                return std::nullopt;
+            }
+            m_frames.add(bytes);
+        }
+    }
+
+    void lineFailed()
+    {
+        if (m_line.failure() == SerialLine::Failure::Gone || !m_line.present())
+            fail(LiveFailure::PortGone);
+        else
+            fail(LiveFailure::Failed, m_line.failureText());
+    }
+
+    QString m_port;
+    SerialLine m_line;
+    LiveFrames m_frames;
+    quint8 m_sequence = 0;
+    LiveResult m_result;
+};
+
+} // namespace
+
+QByteArray liveShowPayload(const SignShow &show)
+{
+    live_show_head head{};
+    head.brightness = quint8(show.brightness);
+    head.scene_count = quint16(show.scenes.size());
+    QByteArray payload;
+    append(payload, head);
+    QByteArray words;
+    std::map<SceneColumns, quint32> offsets;
+    const quint32 first = quint32(sizeof head + show.scenes.size() * sizeof(show_scene));
+    for (const SignScene &scene : show.scenes) {
+        const auto [at, added] = offsets.try_emplace(scene.columns, quint32(first + words.size()));
+        if (added)
+            for (const quint16 word : scene.columns)
+                append(words, word);
+        append(payload, packedScene(scene, at->second));
+    }
+    return payload + words;
+}
+
+int liveShowCharacters()
+{
+    // A title and a text, three scenes: the rest is columns, 16 to a character.
+    return int((kLiveShowBytes - sizeof(live_show_head) - 3 * sizeof(show_scene)) / 32);
+}
+
+QByteArray liveFrame(const LiveFrame &frame)
+{
+    QByteArray body;
+    append(body, quint16(frame.payload.size()));
+    body.append(char(frame.sequence));
+    body.append(char(frame.type));
+    body += frame.payload;
+    QByteArray bytes(1, char(LIVE_START));
+    bytes += body;
+    append(bytes, crc32(body.constData(), body.size()));
+    return bytes;
+}
+
+std::optional<LiveFrame> LiveFrames::next()
+{
+    for (;;) {
+        const qsizetype start = m_bytes.indexOf(char(LIVE_START));
+        if (start < 0) {
+            m_bytes.clear();
+            return std::nullopt;
+        }
+        m_bytes.remove(0, start);
+        if (m_bytes.size() < 5)
+            return std::nullopt;
+        quint16 length;
+        std::memcpy(&length, m_bytes.constData() + 1, sizeof length);
+        if (length <= kLongestAnswer) {
+            const qsizetype size = 5 + length + 4;
+            if (m_bytes.size() < size)
+                return std::nullopt;
+            quint32 check;
+            std::memcpy(&check, m_bytes.constData() + 5 + length, sizeof check);
+            if (crc32(m_bytes.constData() + 1, 4 + length) == check) {
+                LiveFrame frame{quint8(m_bytes[3]), quint8(m_bytes[4]), m_bytes.mid(5, length)};
+                m_bytes.remove(0, size);
+                return frame;
+            }
+        }
+        m_bytes.remove(0, 1);
+    }
+}
+
+LiveResult sendLive(const QString &port, live_type type, const QByteArray &payload)
+{
+    return Session(SerialLine::portName(port)).run(type, payload);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "generator/SignShow.h"
+#include "live.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Shows sent to a running sign's player over its USB line (firmware/live.h),
+// played from its SRAM until cleared or until power-off: no burn.
+//
+//   const LiveResult result = sendLive("/dev/ttyACM0", liveShowPayload(show));
+
+inline constexpr qsizetype kLiveShowBytes = LIVE_SHOW_BYTES;
+
+// The payload of a LIVE_SHOW message: scenes whose columns are equal share them.
+QByteArray liveShowPayload(const SignShow &show);
+
+// About how many characters of 16 columns a live show holds, as sentences say it.
+int liveShowCharacters();
+
+// One frame of the live channel, for either side.
+struct LiveFrame
+{
+    quint8 sequence = 0;
+    quint8 type = 0;
+    QByteArray payload;
+};
+
+QByteArray liveFrame(const LiveFrame &frame);
+
+// Frames out of the bytes a line brings: anything that is not a whole frame
+// with its check is skipped, as the player does.
+class LiveFrames
+{
+public:
+    void add(const QByteArray &bytes) { m_bytes += bytes; }
+    std::optional<LiveFrame> next();
+
+private:
+    QByteArray m_bytes;
+};
+
+enum class LiveFailure {
+    None,
+    TooBig,           // payloadBytes past what the player takes
+    NoPort,           // the port does not exist
+    NotSerialPort,    // a file, a folder, a FIFO: no serial port
+    PortGone,         // the port went away
+    PermissionDenied, // detail: the system's words
+    NoPlayer,         // nothing greets as a player that listens
+    NoAnswer,         // the player greeted, then did not answer the message
+    Refused,          // the player refused it; detail: enum live_error as a number
+    Failed,           // detail: the system's words
+};
+
+struct LiveResult
+{
+    LiveFailure failure = LiveFailure::None;
+    QString detail;
+    QString port;
+    qsizetype payloadBytes = 0;
+};
+
+// Opens port (which resets a Mega whose DTR the system raises), waits for the
+// player's greeting, sends a message of type and waits for its answer. Blocks
+// for a few seconds at most.
+LiveResult sendLive(const QString &port, live_type type, const QByteArray &payload = {});

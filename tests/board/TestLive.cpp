@@ -1,0 +1,120 @@
+// Live shows on the virtual Mega 2560 with its real bootloader: burnt, then
+// sent a show that plays at once from SRAM, then cleared back to the burnt one.
+
+#include "VirtualBoard.h"
+#include "board/ImageBurn.h"
+#include "board/LiveShow.h"
+#include "board/ShowImage.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(LiveFailure)
+
+namespace {
+
+// One still page of a single column word: its frame names the show.
+SignShow stillShow(quint16 word)
+{
+    SignScene scene;
+    scene.effect = Effect::Pages;
+    scene.scans = 5;
+    scene.steps = 1;
+    scene.columns = SceneColumns(64, word);
+    SignShow show;
+    show.scenes = {scene};
+    return show;
+}
+
+// The column word of each frame the board showed, equal frames once.
+QList<quint16> framesShown(const QStringList &runs)
+{
+    QList<quint16> words;
+    for (const QString &run : runs) {
+        const quint16 word = quint16(run.split(u' ').at(2).toUInt(nullptr, 16));
+        if (words.isEmpty() || words.last() != word)
+            words.append(word);
+    }
+    return words;
+}
+
+} // namespace
+
+class TestLive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showThenClear_data();
+    void showThenClear();
+    void refused_data();
+    void refused();
+};
+
+void TestLive::showThenClear_data()
+{
+    QTest::addColumn<QList<live_type>>("messages");
+    QTest::addColumn<QList<quint16>>("shown");
+    QTest::newRow("a live show") << QList<live_type>{LIVE_SHOW} << QList<quint16>{0x00ff, 0x0f0f};
+    QTest::newRow("a live show, cleared")
+        << QList<live_type>{LIVE_SHOW, LIVE_CLEAR} << QList<quint16>{0x00ff, 0x0f0f, 0x00ff};
+    QTest::newRow("two live shows")
+        << QList<live_type>{LIVE_SHOW, LIVE_SHOW} << QList<quint16>{0x00ff, 0x0f0f, 0x0f10};
+}
+
+void TestLive::showThenClear()
+{
+    QFETCH(QList<live_type>, messages);
+    QFETCH(QList<quint16>, shown);
+    VirtualBoard board;
+    // About 10 s: the burn, then each message with the greeting it waits for.
+    const QString port = board.start(1500);
+    QVERIFY(!port.isEmpty());
+    const std::atomic<bool> cancel = false;
+    QCOMPARE(burnImage(port, showImage(stillShow(0x00ff)), cancel).failure, BoardFailure::None);
+    quint16 word = 0x0f0f;
+    for (const live_type type : messages) {
+        const LiveResult result =
+            sendLive(port, type, type == LIVE_SHOW ? liveShowPayload(stillShow(word++)) : "");
+        QCOMPARE(result.failure, LiveFailure::None);
+    }
+    QCOMPARE(framesShown(board.runs()), shown);
+}
+
+void TestLive::refused_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("board"); // a device on the port that never answers
+    QTest::addColumn<LiveFailure>("failure");
+    SignShow tooBig = stillShow(1);
+    tooBig.scenes[0].columns.resize(kLiveShowBytes / 2);
+    QTest::newRow("too big: refused before the port is opened")
+        << liveShowPayload(tooBig) << false << LiveFailure::TooBig;
+    QTest::newRow("no port") << liveShowPayload(stillShow(1)) << false << LiveFailure::NoPort;
+    QTest::newRow("a device that does not greet")
+        << liveShowPayload(stillShow(1)) << true << LiveFailure::NoPlayer;
+}
+
+void TestLive::refused()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, board);
+    QFETCH(LiveFailure, failure);
+    int master = -1;
+    QString port = QStringLiteral("/nonexistent/ttyACM0");
+    if (board) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+        port = QString::fromLocal8Bit(ptsname(master));
+    }
+    const LiveResult result = sendLive(port, LIVE_SHOW, payload);
+    if (master >= 0)
+        close(master);
+    QCOMPARE(result.failure, failure);
+}
+
+QTEST_GUILESS_MAIN(TestLive)
+#include "TestLive.moc"
