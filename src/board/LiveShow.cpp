@@ -28,26 +28,104 @@ template <typename T> void append(QByteArray &bytes, const T &value)
     bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
-class Session
+} // namespace
+
+QByteArray liveShowPayload(const SignShow &show)
+{
+    live_show_head head{};
+    head.brightness = quint8(show.brightness);
+    head.scene_count = quint16(show.scenes.size());
+    QByteArray payload;
+    append(payload, head);
+    QByteArray words;
+    std::map<SceneColumns, quint32> offsets;
+    const quint32 first = quint32(sizeof head + show.scenes.size() * sizeof(show_scene));
+    for (const SignScene &scene : show.scenes) {
+        const auto [at, added] = offsets.try_emplace(scene.columns, quint32(first + words.size()));
+        if (added)
+            for (const quint16 word : scene.columns)
+                append(words, word);
+        append(payload, packedScene(scene, at->second));
+    }
+    return payload + words;
+}
+
+int liveShowCharacters()
+{
+    // A title and a text, three scenes: the rest is columns, 16 to a character.
+    return int((kLiveShowBytes - sizeof(live_show_head) - 3 * sizeof(show_scene)) / 32);
+}
+
+QByteArray liveFrame(const LiveFrame &frame)
+{
+    QByteArray body;
+    append(body, quint16(frame.payload.size()));
+    body.append(char(frame.sequence));
+    body.append(char(frame.type));
+    body += frame.payload;
+    QByteArray bytes(1, char(LIVE_START));
+    bytes += body;
+    append(bytes, crc32(body.constData(), body.size()));
+    return bytes;
+}
+
+std::optional<LiveFrame> LiveFrames::next()
+{
+    for (;;) {
+        const qsizetype start = m_bytes.indexOf(char(LIVE_START));
+        if (start < 0) {
+            m_bytes.clear();
+            return std::nullopt;
+        }
+        m_bytes.remove(0, start);
+        if (m_bytes.size() < 5)
+            return std::nullopt;
+        quint16 length;
+        std::memcpy(&length, m_bytes.constData() + 1, sizeof length);
+        if (length <= kLongestAnswer) {
+            const qsizetype size = 5 + length + 4;
+            if (m_bytes.size() < size)
+                return std::nullopt;
+            quint32 check;
+            std::memcpy(&check, m_bytes.constData() + 5 + length, sizeof check);
+            if (crc32(m_bytes.constData() + 1, 4 + length) == check) {
+                LiveFrame frame{quint8(m_bytes[3]), quint8(m_bytes[4]), m_bytes.mid(5, length)};
+                m_bytes.remove(0, size);
+                return frame;
+            }
+        }
+        m_bytes.remove(0, 1);
+    }
+}
+
+class LiveLink::Line
 {
 public:
-    explicit Session(const QString &port) : m_port(port) {}
-
-    LiveResult run(live_type type, const QByteArray &payload)
+    LiveResult open(const QString &port)
     {
-        m_result.port = m_port;
+        m_result = {};
+        m_result.port = m_port = port;
+        m_greeting.reset();
+        if (!openLine())
+            return m_result;
+        m_greeting = greet();
+        if (m_greeting &&
+            (m_greeting->protocol != LIVE_PROTOCOL || m_greeting->show_version != SHOW_VERSION)) {
+            m_greeting.reset();
+            fail(LiveFailure::NoPlayer);
+        }
+        return m_result;
+    }
+
+    LiveResult send(live_type type, const QByteArray &payload)
+    {
+        m_result.failure = LiveFailure::None;
+        m_result.detail.clear();
         m_result.payloadBytes = payload.size();
-        if (payload.size() > kLiveShowBytes)
+        if (payload.size() > (m_greeting ? m_greeting->show_bytes : kLiveShowBytes))
             return fail(LiveFailure::TooBig);
-        if (!open())
-            return m_result;
-        const std::optional<live_greeting> greeting = greet();
-        if (!greeting)
-            return m_result;
-        if (greeting->protocol != LIVE_PROTOCOL || greeting->show_version != SHOW_VERSION)
+        if (!m_greeting)
             return fail(LiveFailure::NoPlayer);
-        if (payload.size() > greeting->show_bytes)
-            return fail(LiveFailure::TooBig);
         const std::optional<LiveFrame> answer =
             ask({++m_sequence, quint8(type), payload},
                 kAnswerTime + milliseconds(int((payload.size() + 9) * kByteMilliseconds)));
@@ -68,7 +146,7 @@ private:
         return m_result;
     }
 
-    bool open()
+    bool openLine()
     {
         if (m_line.open(m_port))
             return true;
@@ -144,79 +222,35 @@ private:
     LiveFrames m_frames;
     quint8 m_sequence = 0;
     LiveResult m_result;
+    std::optional<live_greeting> m_greeting;
 };
 
-} // namespace
+LiveLink::LiveLink() : m_line(std::make_unique<Line>()) {}
 
-QByteArray liveShowPayload(const SignShow &show)
+LiveLink::~LiveLink() = default;
+
+LiveResult LiveLink::open(const QString &port)
 {
-    live_show_head head{};
-    head.brightness = quint8(show.brightness);
-    head.scene_count = quint16(show.scenes.size());
-    QByteArray payload;
-    append(payload, head);
-    QByteArray words;
-    std::map<SceneColumns, quint32> offsets;
-    const quint32 first = quint32(sizeof head + show.scenes.size() * sizeof(show_scene));
-    for (const SignScene &scene : show.scenes) {
-        const auto [at, added] = offsets.try_emplace(scene.columns, quint32(first + words.size()));
-        if (added)
-            for (const quint16 word : scene.columns)
-                append(words, word);
-        append(payload, packedScene(scene, at->second));
-    }
-    return payload + words;
+    return m_line->open(SerialLine::portName(port));
 }
 
-int liveShowCharacters()
+LiveResult LiveLink::send(live_type type, const QByteArray &payload)
 {
-    // A title and a text, three scenes: the rest is columns, 16 to a character.
-    return int((kLiveShowBytes - sizeof(live_show_head) - 3 * sizeof(show_scene)) / 32);
-}
-
-QByteArray liveFrame(const LiveFrame &frame)
-{
-    QByteArray body;
-    append(body, quint16(frame.payload.size()));
-    body.append(char(frame.sequence));
-    body.append(char(frame.type));
-    body += frame.payload;
-    QByteArray bytes(1, char(LIVE_START));
-    bytes += body;
-    append(bytes, crc32(body.constData(), body.size()));
-    return bytes;
-}
-
-std::optional<LiveFrame> LiveFrames::next()
-{
-    for (;;) {
-        const qsizetype start = m_bytes.indexOf(char(LIVE_START));
-        if (start < 0) {
-            m_bytes.clear();
-            return std::nullopt;
-        }
-        m_bytes.remove(0, start);
-        if (m_bytes.size() < 5)
-            return std::nullopt;
-        quint16 length;
-        std::memcpy(&length, m_bytes.constData() + 1, sizeof length);
-        if (length <= kLongestAnswer) {
-            const qsizetype size = 5 + length + 4;
-            if (m_bytes.size() < size)
-                return std::nullopt;
-            quint32 check;
-            std::memcpy(&check, m_bytes.constData() + 5 + length, sizeof check);
-            if (crc32(m_bytes.constData() + 1, 4 + length) == check) {
-                LiveFrame frame{quint8(m_bytes[3]), quint8(m_bytes[4]), m_bytes.mid(5, length)};
-                m_bytes.remove(0, size);
-                return frame;
-            }
-        }
-        m_bytes.remove(0, 1);
-    }
+    return m_line->send(type, payload);
 }
 
 LiveResult sendLive(const QString &port, live_type type, const QByteArray &payload)
 {
-    return Session(SerialLine::portName(port)).run(type, payload);
+    LiveLink link;
+    LiveResult result;
+    result.port = SerialLine::portName(port);
+    result.payloadBytes = payload.size();
+    // Refused before the port is opened, so before the board is reset.
+    if (payload.size() > kLiveShowBytes) {
+        result.failure = LiveFailure::TooBig;
+        return result;
+    }
+    if (result = link.open(port); result.failure != LiveFailure::None)
+        return result;
+    return link.send(type, payload);
 }

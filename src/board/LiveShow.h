@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Shows sent to a running sign's player over its USB line (firmware/live.h),
@@ -64,7 +65,27 @@ struct LiveResult
     qsizetype payloadBytes = 0;
 };
 
-// Opens port (which resets a Mega whose DTR the system raises), waits for the
-// player's greeting, sends a message of type and waits for its answer. Blocks
-// for a few seconds at most.
+// The line to a running sign's player, held open between messages: after
+// the first open (which resets a Mega whose DTR the system raises), each
+// message is on the sign within a scan and its own time on the line.
+class LiveLink
+{
+public:
+    LiveLink();
+    ~LiveLink();
+    LiveLink(const LiveLink &) = delete;
+    LiveLink &operator=(const LiveLink &) = delete;
+
+    // Opens port and waits for the player's greeting: a few seconds at most.
+    LiveResult open(const QString &port);
+    // Sends a message and waits for its answer; a show past what the player
+    // takes is refused before anything is sent.
+    LiveResult send(live_type type, const QByteArray &payload = {});
+
+private:
+    class Line;
+    std::unique_ptr<Line> m_line;
+};
+
+// Opens port, sends one message, and closes it again.
 LiveResult sendLive(const QString &port, live_type type, const QByteArray &payload = {});

@@ -4,6 +4,7 @@
 #include "board/LiveShow.h"
 #include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
+#include "cli/TextInput.h"
 #include "common/Messages.h"
 #include "common/SignJobs.h"
 #include "generator/GenerationRun.h"
@@ -140,6 +141,35 @@ JobResult liveToSign(const SignShow &sign, const QString &port, bool clear)
     if (result.failure == LiveFailure::None)
         return {0, Messages::live(result, clear)};
     return JobResult::failed(Messages::live(result, clear));
+}
+
+JobResult liveLines(const CliOptions &options, QIODevice &in, QIODevice &err)
+{
+    LiveLink link;
+    if (const LiveResult opened = link.open(options.livePort); opened.failure != LiveFailure::None)
+        return JobResult::failed(Messages::live(opened, false));
+    Show show;
+    show.font = {options.face, 12, options.bold, options.italic};
+    show.scenes.resize(1);
+    Scene &scene = show.scenes.front();
+    JobResult result;
+    // An empty read is the end: a line has at least its line end.
+    for (QByteArray bytes; !(bytes = in.readLine(3 * qint64(kTextLimit) + 2)).isEmpty();) {
+        scene.text = textInput(bytes).text;
+        scene.effect = Effect::Pages;
+        const std::vector<SceneColumns> columns = sampleShow(show);
+        if (columns.front().size() > std::size_t(kSignColumns))
+            scene.effect = Effect::RunLeft;
+        scene.scans = defaultScans(scene.effect);
+        const LiveResult sent = link.send(LIVE_SHOW, liveShowPayload(signShow(show, columns)));
+        if (sent.failure == LiveFailure::None)
+            continue;
+        result = JobResult::failed(Messages::live(sent, false));
+        if (sent.failure != LiveFailure::TooBig && sent.failure != LiveFailure::Refused)
+            return result;
+        err.write((Messages::live(sent, false) + u'\n').toUtf8());
+    }
+    return result;
 }
 
 JobResult writeSketchGif(const CliSketch &sketch, const QString &path,

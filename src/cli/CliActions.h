@@ -37,6 +37,11 @@ JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPat
 // Sends sign to the running sign on port, or with clear returns it to its burnt show.
 JobResult liveToSign(const SignShow &sign, const QString &port, bool clear);
 
+// --live with --text-file -: each line of in on the sign as it comes, standing
+// still when it fits, running left otherwise, until in ends; the port stays
+// open. A line the sign cannot take is said on err, and the next one tried.
+JobResult liveLines(const CliOptions &options, QIODevice &in, QIODevice &err);
+
 // Writes the preview's animation of the sketch as a GIF; progress hears the percentage.
 JobResult writeSketchGif(const CliSketch &sketch, const QString &path,
                          const std::function<void(int)> &progress);

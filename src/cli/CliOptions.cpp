@@ -197,6 +197,10 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     if (parser.isSet(titleFile) && parser.isSet(textFile) && parser.value(titleFile) == u"-" &&
         parser.value(textFile) == u"-")
         return JobResult::badUsage(Messages::bothReadStandardInput());
+    options->liveLines = parser.isSet(live) && !options->clear && !options->testPattern &&
+                         parser.isSet(textFile) && parser.value(textFile) == u"-";
+    if (options->liveLines && options->inputClosed)
+        return JobResult::failed(Messages::cannotReadStandardInput(Messages::closed()));
     const struct
     {
         const QCommandLineOption &option;
@@ -212,7 +216,7 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
                 Messages::bothGiven(source.option.names().constFirst(), name));
         if (parser.isSet(source.option))
             *source.value = parser.value(source.option);
-        if (parser.isSet(source.file)) {
+        if (parser.isSet(source.file) && !(options->liveLines && !source.isTitle)) {
             const QString path = parser.value(source.file);
             QByteArray bytes;
             if (const JobResult read =

@@ -36,6 +36,8 @@ struct CliOptions
     // --live: the sign that plays the text from its memory; with clear, its burnt show again.
     QString livePort;
     bool clear = false;
+    // --live with --text-file -: each line of standard input shown as it comes.
+    bool liveLines = false;
     QString gif;
 
     bool toBoard() const { return !hex.isEmpty() || !port.isEmpty() || !livePort.isEmpty(); }

@@ -7,6 +7,10 @@
 #include "common/Messages.h"
 #include "common/SignJobs.h"
 
+#include <QFile>
+
+#include <cstdio>
+
 namespace {
 
 constexpr auto kProgram = "marquee-sketch-cli";
@@ -68,6 +72,12 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
 {
     if (options.info != CliOptions::Info::None)
         return information(options, out, err);
+    if (options.liveLines) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return JobResult::failed(Messages::cannotReadStandardInput(in.errorString()));
+        return liveLines(options, in, err);
+    }
 
     CliSketch sketch;
     if (const JobResult generated = generateSketch(options, &sketch); !generated.ok())

@@ -5,7 +5,9 @@
 #include "board/ImageBurn.h"
 #include "board/LiveShow.h"
 #include "board/ShowImage.h"
+#include "generator/GenerationRun.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <fcntl.h>
@@ -41,6 +43,12 @@ QList<quint16> framesShown(const QStringList &runs)
     return words;
 }
 
+// The words of the frame the board showed last.
+QStringList lastFrame(const QStringList &runs)
+{
+    return runs.isEmpty() ? QStringList() : runs.last().split(u' ').mid(2);
+}
+
 } // namespace
 
 class TestLive : public QObject
@@ -52,6 +60,7 @@ private slots:
     void showThenClear();
     void refused_data();
     void refused();
+    void linesFromStandardInput();
 };
 
 void TestLive::showThenClear_data()
@@ -116,5 +125,35 @@ void TestLive::refused()
     QCOMPARE(result.failure, failure);
 }
 
-QTEST_GUILESS_MAIN(TestLive)
+// `tail -f queue.txt | marquee-sketch-cli --text-file - --live PORT`: each
+// line replaces the last on the sign, the port held open in between.
+void TestLive::linesFromStandardInput()
+{
+    VirtualBoard board;
+    const QString port = board.start(800);
+    QVERIFY(!port.isEmpty());
+    const std::atomic<bool> cancel = false;
+    QCOMPARE(burnImage(port, showImage(stillShow(0x00ff)), cancel).failure, BoardFailure::None);
+    QProcess cli;
+    cli.start(QStringLiteral(CLI_PATH), {"--text-file", "-", "--live", port});
+    QVERIFY(cli.waitForStarted());
+    for (const char *line : {"一號請到櫃台\n", "2\n"}) {
+        cli.write(line);
+        QTest::qWait(300);
+    }
+    cli.closeWriteChannel();
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    Show two;
+    two.scenes = {{QStringLiteral("2"), Effect::Pages}};
+    SceneColumns columns = sampleShow(two).front();
+    columns.resize(64);
+    QStringList expected;
+    for (const quint16 word : columns)
+        expected.append(QString::number(word, 16));
+    QCOMPARE(lastFrame(board.runs()), expected);
+}
+
+QTEST_MAIN(TestLive)
 #include "TestLive.moc"
