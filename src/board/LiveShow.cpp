@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -126,9 +127,15 @@ public:
             return fail(LiveFailure::TooBig);
         if (!m_greeting)
             return fail(LiveFailure::NoPlayer);
-        const std::optional<LiveFrame> answer =
-            ask({++m_sequence, quint8(type), payload},
-                kAnswerTime + milliseconds(int((payload.size() + 9) * kByteMilliseconds)));
+        const milliseconds wait =
+            kAnswerTime + milliseconds(int((payload.size() + 9) * kByteMilliseconds));
+        std::optional<LiveFrame> answer = ask({++m_sequence, quint8(type), payload}, wait);
+        // Noise just before a frame can hide its start: once more, after the
+        // player has dropped what it took for a frame.
+        if (!answer && m_result.failure == LiveFailure::None) {
+            std::this_thread::sleep_for(milliseconds(LIVE_FRAME_TIMEOUT_MS));
+            answer = ask({++m_sequence, quint8(type), payload}, wait);
+        }
         if (!answer)
             return m_result.failure == LiveFailure::None ? fail(LiveFailure::NoAnswer) : m_result;
         if (answer->type == LIVE_FAILED && answer->payload.size() == 1)
@@ -148,7 +155,7 @@ private:
 
     bool openLine()
     {
-        if (m_line.open(m_port))
+        if (m_line.open(m_port, true))
             return true;
         switch (m_line.failure()) {
         case SerialLine::Failure::NoSuchFile:

@@ -31,7 +31,11 @@ public:
     SerialLine(const SerialLine &) = delete;
     SerialLine &operator=(const SerialLine &) = delete;
 
-    bool open(const QString &path);
+    // keepRunning: for talking to the program a board runs, not to its
+    // bootloader. On Windows DTR and RTS stay low, which spares a Mega its
+    // reset where the driver allows; on Linux, where every open raises DTR,
+    // DTR stays raised after the close, so that later opens give no edge.
+    bool open(const QString &path, bool keepRunning = false);
     void close();
     bool isOpen() const { return m_handle != kClosed; }
 

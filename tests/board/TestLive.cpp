@@ -6,6 +6,7 @@
 #include "board/LiveShow.h"
 #include "board/ShowImage.h"
 #include "generator/GenerationRun.h"
+#include "platform/SerialLine.h"
 
 #include <QProcess>
 #include <QTest>
@@ -61,6 +62,7 @@ private slots:
     void refused_data();
     void refused();
     void linesFromStandardInput();
+    void wrongMessagesChangeNothing();
 };
 
 void TestLive::showThenClear_data()
@@ -153,6 +155,55 @@ void TestLive::linesFromStandardInput()
     for (const quint16 word : columns)
         expected.append(QString::number(word, 16));
     QCOMPARE(lastFrame(board.runs()), expected);
+}
+
+// Noise, a damaged frame and frames the player cannot take: each refused
+// with its reason, and the sign goes on with its burnt show.
+void TestLive::wrongMessagesChangeNothing()
+{
+    VirtualBoard board;
+    const QString port = board.start(600);
+    QVERIFY(!port.isEmpty());
+    const std::atomic<bool> cancel = false;
+    QCOMPARE(burnImage(port, showImage(stillShow(0x00ff)), cancel).failure, BoardFailure::None);
+
+    const QByteArray show = liveShowPayload(stillShow(0x0f0f));
+    QByteArray damaged = liveFrame({1, LIVE_SHOW, show});
+    damaged[40] = char(damaged[40] ^ 0x10);
+    QByteArray reaching = show;
+    reaching[4 + offsetof(show_scene, width)] = char(0x7f);
+    const QByteArray tooLong = liveFrame({4, LIVE_SHOW, QByteArray(kLiveShowBytes + 1, 0)});
+    const struct
+    {
+        QByteArray bytes;
+        quint8 sequence;
+        live_error error;
+    } cases[] = {
+        {"AT+GMR\r\n" + damaged, 1, LIVE_BAD_CHECK},
+        {liveFrame({2, 0x42, {}}), 2, LIVE_UNKNOWN_TYPE},
+        {liveFrame({3, LIVE_SHOW, reaching}), 3, LIVE_BAD_SHOW},
+        {tooLong.left(5), 4, LIVE_TOO_BIG},
+    };
+    SerialLine line;
+    QVERIFY(line.open(port));
+    for (const auto &wrong : cases) {
+        const auto deadline = SerialLine::Clock::now() + std::chrono::seconds(2);
+        QVERIFY(line.write(wrong.bytes, deadline));
+        LiveFrames frames;
+        std::optional<LiveFrame> answer;
+        while (!answer && SerialLine::Clock::now() < deadline) {
+            frames.add(line.read(1, deadline));
+            answer = frames.next();
+            if (answer && answer->type == LIVE_GREETING)
+                answer.reset();
+        }
+        QVERIFY(answer);
+        QCOMPARE(answer->sequence, wrong.sequence);
+        QCOMPARE(answer->type, quint8(LIVE_FAILED));
+        QCOMPARE(answer->payload, QByteArray(1, char(wrong.error)));
+    }
+    line.close();
+    QCOMPARE(framesShown(board.runs()), QList<quint16>{0x00ff});
 }
 
 QTEST_MAIN(TestLive)

@@ -42,7 +42,7 @@ QString SerialLine::portName(const QString &typed)
     return QFileInfo(typed).absoluteFilePath();
 }
 
-bool SerialLine::open(const QString &path)
+bool SerialLine::open(const QString &path, bool keepRunning)
 {
     close();
     m_failure = Failure::None;
@@ -82,6 +82,8 @@ bool SerialLine::open(const QString &path)
     cfmakeraw(&settings);
     settings.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
+    if (keepRunning)
+        settings.c_cflag &= ~HUPCL;
     settings.c_iflag &= ~(IXON | IXOFF | IXANY);
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;

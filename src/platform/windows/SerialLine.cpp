@@ -109,7 +109,7 @@ QString SerialLine::portName(const QString &typed)
     return QFileInfo(typed).absoluteFilePath();
 }
 
-bool SerialLine::open(const QString &path)
+bool SerialLine::open(const QString &path, bool keepRunning)
 {
     close();
     m_failure = Failure::None;
@@ -150,8 +150,8 @@ bool SerialLine::open(const QString &path)
     settings.fOutxCtsFlow = FALSE;
     settings.fOutxDsrFlow = FALSE;
     settings.fDsrSensitivity = FALSE;
-    settings.fDtrControl = DTR_CONTROL_ENABLE;
-    settings.fRtsControl = RTS_CONTROL_ENABLE;
+    settings.fDtrControl = keepRunning ? DTR_CONTROL_DISABLE : DTR_CONTROL_ENABLE;
+    settings.fRtsControl = keepRunning ? RTS_CONTROL_DISABLE : RTS_CONTROL_ENABLE;
     settings.fOutX = FALSE;
     settings.fInX = FALSE;
     settings.fErrorChar = FALSE;
