@@ -21,6 +21,14 @@
 /* A live show's payload: what the player's SRAM holds twice, the one playing
  * and the one arriving. */
 #define LIVE_SHOW_BYTES 3000U
+/* A show to keep through power cuts goes to the EEPROM, in one of two slots
+ * (the other holds the last one kept), its header written last: a cut at any
+ * byte leaves the old kept show or the new one. */
+#define LIVE_KEEP_SLOT_BYTES 2048U
+#define LIVE_KEEP_BYTES (LIVE_KEEP_SLOT_BYTES - sizeof(struct live_keep_header))
+#define LIVE_KEEP_MAGIC 0x5045454BUL /* "KEEP" */
+/* live_show_head.flags */
+#define LIVE_KEEP 0x01
 /* A frame stalled this long is dropped; the player then hunts for a start. */
 #define LIVE_FRAME_TIMEOUT_MS 200
 
@@ -39,7 +47,9 @@ enum live_error {
     LIVE_BAD_CHECK = 1,   /* the CRC does not match: nothing changed */
     LIVE_TOO_BIG = 2,     /* the payload is longer than the player takes */
     LIVE_UNKNOWN_TYPE = 3,
-    LIVE_BAD_SHOW = 4     /* a show whose scenes reach past its columns, or plays nothing */
+    LIVE_BAD_SHOW = 4,    /* a show whose scenes reach past its columns, or plays nothing */
+    LIVE_TOO_BIG_TO_KEEP = 5,
+    LIVE_BUSY = 6 /* a show is still being kept: send again in a moment */
 };
 
 struct live_greeting
@@ -57,8 +67,18 @@ struct live_greeting
 struct live_show_head
 {
     uint8_t brightness; /* 1..8 */
-    uint8_t reserved;
+    uint8_t flags;      /* LIVE_KEEP: keep it through power cuts */
     uint16_t scene_count;
+};
+
+/* At the start of a keep slot; the show's payload follows. */
+struct live_keep_header
+{
+    uint32_t magic;       /* LIVE_KEEP_MAGIC, its first byte written last */
+    uint16_t length;      /* of the payload */
+    uint16_t generation;  /* the newer slot has the next number */
+    uint32_t image_check; /* the burnt image it was kept over: another clears it */
+    uint32_t crc;         /* of the payload */
 };
 
 #endif

@@ -7,6 +7,7 @@
  * live shows (live.h), which it plays from SRAM by the same steps. */
 #include "live.h"
 
+#include <avr/eeprom.h>
 #include <avr/interrupt.h>
 #include <avr/io.h>
 #include <avr/pgmspace.h>
@@ -52,6 +53,21 @@ static uint8_t brightness;
 static uint8_t pending;
 static uint8_t restart;
 static uint16_t column_clock;
+
+/* The kept show's slot (-1: none) and header, as the EEPROM holds them. */
+static int8_t kept_slot = -1;
+static struct live_keep_header kept;
+/* A keep being written, a byte whenever the EEPROM is ready: the slot's
+ * magic spoiled first, the payload, the header, its first byte last. With
+ * no payload: both slots' magic spoiled, which forgets the kept show. */
+static struct
+{
+    uint16_t at;
+    uint16_t steps; /* 0: nothing to write */
+    uint8_t slot;
+    const uint8_t *payload;
+    struct live_keep_header header;
+} keeping;
 
 static struct
 {
@@ -219,11 +235,136 @@ static void greet(void)
     send_frame(LIVE_GREETING, &greeting, sizeof greeting);
 }
 
+static uint8_t show_sound(const uint8_t *show, uint16_t length)
+{
+    const struct live_show_head *head = (const struct live_show_head *)show;
+    if (length < sizeof *head || head->brightness < 1 || head->brightness > 8 ||
+        head->scene_count == 0 ||
+        (uint32_t)head->scene_count * sizeof scene > length - sizeof *head)
+        return 0;
+    const uint32_t words = sizeof *head + (uint32_t)head->scene_count * sizeof scene;
+    for (uint16_t n = 0; n < head->scene_count; n++) {
+        struct show_scene s;
+        memcpy(&s, show + sizeof *head + n * sizeof s, sizeof s);
+        if (s.effect >= SHOW_EFFECT_COUNT || s.repeat == 0 || s.columns < words ||
+            s.width > length || s.columns + 2 * s.width > length)
+            return 0;
+    }
+    return 1;
+}
+
+static uint16_t slot_base(uint8_t slot)
+{
+    return slot * LIVE_KEEP_SLOT_BYTES;
+}
+
+/* The next byte of the keep, when the EEPROM is ready for it. */
+static void keep_on(void)
+{
+    if (!keeping.steps || !eeprom_is_ready())
+        return;
+    const uint16_t i = keeping.at;
+    const uint16_t length = keeping.header.length;
+    const uint8_t *header = (const uint8_t *)&keeping.header;
+    uint16_t address;
+    uint8_t value = 0;
+    if (!keeping.payload) {
+        address = slot_base(i);
+    } else if (i == 0) {
+        address = slot_base(keeping.slot);
+    } else if (i <= length) {
+        address = slot_base(keeping.slot) + sizeof keeping.header + i - 1;
+        value = keeping.payload[i - 1];
+    } else if (i < length + sizeof keeping.header) {
+        address = slot_base(keeping.slot) + i - length;
+        value = header[i - length];
+    } else {
+        address = slot_base(keeping.slot);
+        value = header[0];
+    }
+    /* An unchanged byte costs the cell no wear. */
+    if (eeprom_read_byte((const uint8_t *)address) != value)
+        eeprom_write_byte((uint8_t *)address, value);
+    if (++keeping.at < keeping.steps)
+        return;
+    keeping.steps = 0;
+    if (keeping.payload) {
+        kept_slot = (int8_t)keeping.slot;
+        kept = keeping.header;
+    }
+}
+
+static void forget_kept(void)
+{
+    keeping.payload = 0;
+    keeping.at = 0;
+    keeping.steps = 2;
+    kept_slot = -1;
+}
+
+static uint32_t payload_crc(const uint8_t *payload, uint16_t length)
+{
+    uint32_t crc = 0xFFFFFFFFUL;
+    while (length--)
+        crc = crc_byte(crc, *payload++);
+    return ~crc;
+}
+
+/* Keeps the show now playing in the slot the kept one is not in, unless it
+ * is the kept one already. */
+static void keep(const uint8_t *payload, uint16_t length)
+{
+    const uint32_t image = image_ok ? root.check : 0;
+    const uint32_t crc = payload_crc(payload, length);
+    if (kept_slot >= 0 && kept.length == length && kept.crc == crc && kept.image_check == image)
+        return;
+    keeping.slot = kept_slot == 0 ? 1 : 0;
+    keeping.payload = payload;
+    keeping.header.magic = LIVE_KEEP_MAGIC;
+    keeping.header.length = length;
+    keeping.header.generation = kept_slot >= 0 ? kept.generation + 1 : 0;
+    keeping.header.image_check = image;
+    keeping.header.crc = crc;
+    keeping.at = 0;
+    keeping.steps = length + sizeof keeping.header + 1;
+}
+
+/* The kept show whose header and payload hold, the newer of two; forgotten
+ * when it was kept over another burnt image. */
+static void load_kept(void)
+{
+    for (uint8_t slot = 0; slot < 2; slot++) {
+        struct live_keep_header header;
+        eeprom_read_block(&header, (const void *)slot_base(slot), sizeof header);
+        if (header.magic != LIVE_KEEP_MAGIC || header.length > LIVE_KEEP_BYTES)
+            continue;
+        eeprom_read_block(live_buffers[0], (const void *)(slot_base(slot) + sizeof header),
+                          header.length);
+        if (payload_crc(live_buffers[0], header.length) != header.crc)
+            continue;
+        if (kept_slot < 0 || (int16_t)(header.generation - kept.generation) > 0) {
+            kept_slot = (int8_t)slot;
+            kept = header;
+        }
+    }
+    if (kept_slot < 0)
+        return;
+    if (!image_ok || kept.image_check != root.check)
+        return forget_kept();
+    eeprom_read_block(live_buffers[0], (const void *)(slot_base(kept_slot) + sizeof kept),
+                      kept.length);
+    if (show_sound(live_buffers[0], kept.length)) {
+        live = live_buffers[0];
+        arriving = live_buffers[1];
+    }
+}
+
 /* Takes what the line brought into the frame being assembled; stops at a
  * whole frame, which waits for the end of the scan. Anything else than a
  * frame is skipped up to the next start byte. */
 static void listen(void)
 {
+    keep_on();
     if (frame.state && (uint16_t)(column_clock - frame.since) > FRAME_TIMEOUT_COLUMNS)
         frame.state = 0;
     while (!pending && rx_tail != rx_head) {
@@ -278,24 +419,6 @@ static void listen(void)
     }
 }
 
-static uint8_t show_sound(const uint8_t *show, uint16_t length)
-{
-    const struct live_show_head *head = (const struct live_show_head *)show;
-    if (length < sizeof *head || head->brightness < 1 || head->brightness > 8 ||
-        head->scene_count == 0 ||
-        (uint32_t)head->scene_count * sizeof scene > length - sizeof *head)
-        return 0;
-    const uint32_t words = sizeof *head + (uint32_t)head->scene_count * sizeof scene;
-    for (uint16_t n = 0; n < head->scene_count; n++) {
-        struct show_scene s;
-        memcpy(&s, show + sizeof *head + n * sizeof s, sizeof s);
-        if (s.effect >= SHOW_EFFECT_COUNT || s.repeat == 0 || s.columns < words ||
-            s.width > length || s.columns + 2 * s.width > length)
-            return 0;
-    }
-    return 1;
-}
-
 /* The frame that arrived, between two scans. */
 static void settle(void)
 {
@@ -310,15 +433,29 @@ static void settle(void)
         return;
     case LIVE_CLEAR:
         live = 0;
+        forget_kept();
         break;
-    case LIVE_SHOW:
+    case LIVE_SHOW: {
+        const uint8_t keeps = ((const struct live_show_head *)arriving)->flags & LIVE_KEEP;
+        /* The show being kept is read until its last byte is written. */
+        if (keeping.steps) {
+            fail(LIVE_BUSY);
+            return;
+        }
         if (!show_sound(arriving, frame.length)) {
             fail(LIVE_BAD_SHOW);
             return;
         }
+        if (keeps && frame.length > LIVE_KEEP_BYTES) {
+            fail(LIVE_TOO_BIG_TO_KEEP);
+            return;
+        }
         live = arriving;
         arriving = arriving == live_buffers[0] ? live_buffers[1] : live_buffers[0];
+        if (keeps)
+            keep(live, frame.length);
         break;
+    }
     default:
         fail(LIVE_UNKNOWN_TYPE);
         return;
@@ -455,6 +592,7 @@ int main(void)
     UCSR0B = 1 << RXEN0 | 1 << TXEN0 | 1 << RXCIE0;
     crc_init();
     image_ok = image_valid();
+    load_kept();
     sei();
     greet();
     for (;;) {

@@ -52,6 +52,22 @@
         <translation>%1 上的板子不是 Mega 2560（晶片簽章 %2），招牌需要 Arduino Mega 2560</translation>
     </message>
     <message>
+        <source>the sign on %1 shows the new text now, until it is cleared or the power is cut; then its burnt show plays again</source>
+        <translation>%1 上的招牌現在顯示新的文字，直到清除或斷電，之後回到燒錄的節目</translation>
+    </message>
+    <message>
+        <source>the live show needs %1 bytes, more than the %2 (about %3 characters) the sign&apos;s memory takes; shorten it, or burn it (燒錄, --upload)</source>
+        <translation>即時節目需要 %1 位元組，超過招牌記憶體能放的 %2 位元組（約 %3 個字）；請縮短文字，或改用燒錄（燒錄、--upload）</translation>
+    </message>
+    <message>
+        <source>the board on %1 does not answer as the sign&apos;s player: it holds an Arduino sketch, nothing, or an older player; burn the player first (燒錄, --upload)</source>
+        <translation>%1 上的板子沒有以招牌播放程式回應：裡面可能是 Arduino 草稿碼、空的，或是較舊的播放程式；請先燒錄（燒錄、--upload）</translation>
+    </message>
+    <message>
+        <source>--%1 needs --live and the sign&apos;s port</source>
+        <translation>--%1 需要搭配 --live 和招牌的連接埠</translation>
+    </message>
+    <message>
         <source>connecting to the board</source>
         <translation>連接板子…</translation>
     </message>
@@ -316,6 +332,10 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>與 --live 一起用：讓招牌回到燒錄在裡面的節目。</translation>
     </message>
     <message>
+        <source>With --live: the sign also keeps the show through power cuts, in its EEPROM, until it is cleared or burnt over.</source>
+        <translation>與 --live 一起用：招牌把節目也存進 EEPROM，斷電後仍保留，直到清除或重新燒錄。</translation>
+    </message>
+    <message>
         <source>Write the sign&apos;s animation, as the preview plays it, to PATH.</source>
         <translation>把招牌的動畫（和預覽播放的一樣）寫成 GIF 存到 PATH。</translation>
     </message>
@@ -381,20 +401,16 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>%1 上的招牌已回到燒錄的節目</translation>
     </message>
     <message>
-        <source>the sign on %1 shows the new text now, until --clear or a power cut returns it to its burnt show</source>
-        <translation>%1 上的招牌現在顯示新的文字，直到 --clear 或斷電後回到燒錄的節目</translation>
+        <source>the sign on %1 shows the new text now, and keeps it through power cuts until it is cleared or burnt over; writing it takes the sign up to %2 seconds</source>
+        <translation>%1 上的招牌現在顯示新的文字，斷電後仍保留，直到清除或重新燒錄；招牌存入需要最多 %2 秒</translation>
     </message>
     <message>
-        <source>the live show needs %1 bytes, more than the %2 (about %3 characters) the sign&apos;s memory takes; shorten it, or burn it with --upload</source>
-        <translation>即時節目需要 %1 位元組，超過招牌記憶體能放的 %2 位元組（約 %3 個字）；請縮短文字，或用 --upload 燒錄</translation>
+        <source>the live show needs %1 bytes; the sign keeps at most %2 (about %3 characters) through power cuts: shorten it, send it without keeping it, or burn it (燒錄, --upload)</source>
+        <translation>即時節目需要 %1 位元組，招牌斷電保留最多只能存 %2 位元組（約 %3 個字）：請縮短文字、不保留直接送，或改用燒錄（燒錄、--upload）</translation>
     </message>
     <message>
         <source>the port %1 went away; the sign shows what it showed: plug the board in again and send again</source>
         <translation>連接埠 %1 不見了；招牌仍顯示原來的內容：請重新插上板子再送一次</translation>
-    </message>
-    <message>
-        <source>the board on %1 does not answer as the sign&apos;s player: it holds an Arduino sketch, nothing, or an older player; burn the player first (--upload)</source>
-        <translation>%1 上的板子沒有以招牌播放程式回應：裡面可能是 Arduino 草稿碼、空的，或是較舊的播放程式；請先燒錄（--upload）</translation>
     </message>
     <message>
         <source>the sign on %1 did not answer; it shows what it showed: check the USB cable and send again</source>
@@ -425,16 +441,20 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>節目格式不正確</translation>
     </message>
     <message>
+        <source>too big to keep through power cuts</source>
+        <translation>太大，無法斷電保留</translation>
+    </message>
+    <message>
+        <source>it was still keeping the show before</source>
+        <translation>招牌還在存入上一個節目</translation>
+    </message>
+    <message>
         <source>error %1</source>
         <translation>錯誤 %1</translation>
     </message>
     <message>
         <source>waiting for the sign to answer…</source>
         <translation>等待招牌回應…</translation>
-    </message>
-    <message>
-        <source>--clear needs --live and the sign&apos;s port</source>
-        <translation>--clear 需要搭配 --live 和招牌的連接埠</translation>
     </message>
     <message>
         <source>the burn was stopped part way, and the sign shows a dot walking along its bottom row until it is burnt again</source>

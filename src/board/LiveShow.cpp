@@ -12,15 +12,21 @@ namespace {
 using Clock = SerialLine::Clock;
 using std::chrono::milliseconds;
 
-// A board that was not reset greets at once when asked. One that the open
-// reset greets by itself once its bootloader has left (about a second, more
-// on some boards) and the player has checked its image; the bootloader
-// ignores a question, so it is asked once more only after that time.
-constexpr milliseconds kResetGreeting{3000};
-constexpr milliseconds kLastAsk{1000};
+// A player greets at once when asked. A board that the open reset is in its
+// bootloader, which takes any byte as the start of an upload and then waits
+// seconds before it starts the player; so it is asked too, in its own words,
+// and told to start the player as soon as it answers.
+constexpr milliseconds kGreetingTime{3500};
+constexpr milliseconds kAskEvery{250};
+// STK500 version 2 messages: sign on, and leave programming (which starts the
+// program in flash). The player skips them: they hold no start byte of its.
+const QByteArray kBootloaderSignOn = QByteArray::fromHex("1b0100010e0114");
+const QByteArray kBootloaderLeave = QByteArray::fromHex("1b0200030e11010105");
 // 115200 baud, 10 bits a byte, and the scan the player ends first.
 constexpr double kByteMilliseconds = 10.0 * 1000 / 115200;
 constexpr milliseconds kAnswerTime{300};
+// A keep writes the EEPROM at 3.3 ms a byte: a whole slot in under 7 s.
+constexpr milliseconds kKeepTime{8000};
 // Frames from the player are short; a longer length is no frame of its.
 constexpr int kLongestAnswer = 64;
 
@@ -29,12 +35,19 @@ template <typename T> void append(QByteArray &bytes, const T &value)
     bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
+// Whether a show payload asks to be kept.
+bool keeps(const QByteArray &payload)
+{
+    return payload.size() > 1 && (quint8(payload[1]) & LIVE_KEEP);
+}
+
 } // namespace
 
-QByteArray liveShowPayload(const SignShow &show)
+QByteArray liveShowPayload(const SignShow &show, bool keep)
 {
     live_show_head head{};
     head.brightness = quint8(show.brightness);
+    head.flags = keep ? LIVE_KEEP : 0;
     head.scene_count = quint16(show.scenes.size());
     QByteArray payload;
     append(payload, head);
@@ -51,10 +64,10 @@ QByteArray liveShowPayload(const SignShow &show)
     return payload + words;
 }
 
-int liveShowCharacters()
+int liveShowCharacters(qsizetype bytes)
 {
     // A title and a text, three scenes: the rest is columns, 16 to a character.
-    return int((kLiveShowBytes - sizeof(live_show_head) - 3 * sizeof(show_scene)) / 32);
+    return int((bytes - qsizetype(sizeof(live_show_head) + 3 * sizeof(show_scene))) / 32);
 }
 
 QByteArray liveFrame(const LiveFrame &frame)
@@ -123,18 +136,29 @@ public:
         m_result.failure = LiveFailure::None;
         m_result.detail.clear();
         m_result.payloadBytes = payload.size();
+        m_result.kept = type == LIVE_SHOW && keeps(payload);
         if (payload.size() > (m_greeting ? m_greeting->show_bytes : kLiveShowBytes))
             return fail(LiveFailure::TooBig);
+        if (m_result.kept && payload.size() > kLiveKeepBytes)
+            return fail(LiveFailure::TooBigToKeep);
         if (!m_greeting)
             return fail(LiveFailure::NoPlayer);
         const milliseconds wait =
             kAnswerTime + milliseconds(int((payload.size() + 9) * kByteMilliseconds));
-        std::optional<LiveFrame> answer = ask({++m_sequence, quint8(type), payload}, wait);
+        std::optional<LiveFrame> answer;
         // Noise just before a frame can hide its start: once more, after the
-        // player has dropped what it took for a frame.
-        if (!answer && m_result.failure == LiveFailure::None) {
-            std::this_thread::sleep_for(milliseconds(LIVE_FRAME_TIMEOUT_MS));
+        // player has dropped what it took for a frame. A sign still keeping
+        // the last show is asked again until it is done.
+        const Clock::time_point busyUntil = Clock::now() + kKeepTime;
+        for (int lost = 0; lost < 2 && Clock::now() < busyUntil;) {
             answer = ask({++m_sequence, quint8(type), payload}, wait);
+            if (m_result.failure != LiveFailure::None)
+                return m_result;
+            if (!answer)
+                ++lost;
+            else if (!busy(*answer))
+                break;
+            std::this_thread::sleep_for(milliseconds(LIVE_FRAME_TIMEOUT_MS));
         }
         if (!answer)
             return m_result.failure == LiveFailure::None ? fail(LiveFailure::NoAnswer) : m_result;
@@ -175,17 +199,55 @@ private:
 
     std::optional<live_greeting> greet()
     {
-        std::optional<LiveFrame> frame = ask({++m_sequence, LIVE_HELLO, {}}, kResetGreeting);
-        if (!frame && m_result.failure == LiveFailure::None)
-            frame = ask({++m_sequence, LIVE_HELLO, {}}, kLastAsk);
+        const Clock::time_point deadline = Clock::now() + kGreetingTime;
+        Clock::time_point nextAsk = Clock::now();
+        QByteArray heard; // what a bootloader would answer in
+        std::optional<LiveFrame> frame;
+        while (!frame && Clock::now() < deadline) {
+            if (Clock::now() >= nextAsk) {
+                if (!m_line.write(hello() + kBootloaderSignOn, deadline))
+                    return lineFailed(), std::nullopt;
+                nextAsk = Clock::now() + kAskEvery;
+            }
+            const QByteArray bytes = m_line.read(1, std::min(nextAsk, deadline));
+            if (bytes.isEmpty() && m_line.failure() != SerialLine::Failure::Timeout)
+                return lineFailed(), std::nullopt;
+            m_frames.add(bytes);
+            heard = (heard + bytes).right(16);
+            if (heard.contains("AVRISP_2")) {
+                heard.clear();
+                if (!m_line.write(kBootloaderLeave, deadline))
+                    return lineFailed(), std::nullopt;
+                // The player checks its flash before it greets, unasked.
+                nextAsk = Clock::now() + milliseconds(1000);
+            }
+            while (!frame && (frame = m_frames.next()))
+                if (frame->type != LIVE_GREETING)
+                    frame.reset();
+        }
         if (!frame || frame->payload.size() != qsizetype(sizeof(live_greeting))) {
-            if (m_result.failure == LiveFailure::None)
-                fail(LiveFailure::NoPlayer);
+            fail(LiveFailure::NoPlayer);
             return std::nullopt;
         }
         live_greeting greeting;
         std::memcpy(&greeting, frame->payload.constData(), sizeof greeting);
         return greeting;
+    }
+
+    static bool busy(const LiveFrame &answer)
+    {
+        return answer.type == LIVE_FAILED && answer.payload == QByteArray(1, char(LIVE_BUSY));
+    }
+
+    // A hello with no byte a bootloader would act on: no message start of
+    // its, no '!' (three of which start its monitor).
+    QByteArray hello()
+    {
+        for (;;) {
+            const QByteArray frame = liveFrame({++m_sequence, LIVE_HELLO, {}});
+            if (!frame.contains('\x1b') && !frame.contains('!'))
+                return frame;
+        }
     }
 
     std::optional<LiveFrame> ask(const LiveFrame &frame, milliseconds wait)
@@ -197,14 +259,12 @@ private:
         return awaitAnswer(Clock::now() + wait, frame);
     }
 
-    // The answer to question: a frame with its sequence number or, to a
-    // hello, any greeting (one sent unasked after a reset too).
+    // The answer to question: a frame with its sequence number.
     std::optional<LiveFrame> awaitAnswer(Clock::time_point deadline, const LiveFrame &question)
     {
         for (;;) {
             while (std::optional<LiveFrame> frame = m_frames.next())
-                if (question.type == LIVE_HELLO ? frame->type == LIVE_GREETING
-                                                : frame->sequence == question.sequence)
+                if (frame->sequence == question.sequence && frame->type != LIVE_GREETING)
                     return frame;
             const QByteArray bytes = m_line.read(1, deadline);
             if (bytes.isEmpty()) {
@@ -252,9 +312,10 @@ LiveResult sendLive(const QString &port, live_type type, const QByteArray &paylo
     LiveResult result;
     result.port = SerialLine::portName(port);
     result.payloadBytes = payload.size();
+    result.kept = type == LIVE_SHOW && keeps(payload);
     // Refused before the port is opened, so before the board is reset.
-    if (payload.size() > kLiveShowBytes) {
-        result.failure = LiveFailure::TooBig;
+    if (payload.size() > (result.kept ? kLiveKeepBytes : kLiveShowBytes)) {
+        result.failure = result.kept ? LiveFailure::TooBigToKeep : LiveFailure::TooBig;
         return result;
     }
     if (result = link.open(port); result.failure != LiveFailure::None)

@@ -15,12 +15,14 @@
 //   const LiveResult result = sendLive("/dev/ttyACM0", liveShowPayload(show));
 
 inline constexpr qsizetype kLiveShowBytes = LIVE_SHOW_BYTES;
+inline constexpr qsizetype kLiveKeepBytes = LIVE_KEEP_BYTES;
 
-// The payload of a LIVE_SHOW message: scenes whose columns are equal share them.
-QByteArray liveShowPayload(const SignShow &show);
+// The payload of a LIVE_SHOW message: scenes whose columns are equal share
+// them. keep: the sign keeps it through power cuts.
+QByteArray liveShowPayload(const SignShow &show, bool keep = false);
 
-// About how many characters of 16 columns a live show holds, as sentences say it.
-int liveShowCharacters();
+// About how many characters of 16 columns a payload of bytes holds, as sentences say it.
+int liveShowCharacters(qsizetype bytes);
 
 // One frame of the live channel, for either side.
 struct LiveFrame
@@ -47,6 +49,7 @@ private:
 enum class LiveFailure {
     None,
     TooBig,           // payloadBytes past what the player takes
+    TooBigToKeep,     // payloadBytes past what the player keeps through power cuts
     NoPort,           // the port does not exist
     NotSerialPort,    // a file, a folder, a FIFO: no serial port
     PortGone,         // the port went away
@@ -63,6 +66,7 @@ struct LiveResult
     QString detail;
     QString port;
     qsizetype payloadBytes = 0;
+    bool kept = false; // a show the sign was asked to keep through power cuts
 };
 
 // The line to a running sign's player, held open between messages: after

@@ -134,13 +134,13 @@ JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPat
     return JobResult::failed(Messages::board(result, testPattern));
 }
 
-JobResult liveToSign(const SignShow &sign, const QString &port, bool clear)
+JobResult liveToSign(const SignShow &sign, const CliOptions &options)
 {
     const LiveResult result =
-        clear ? sendLive(port, LIVE_CLEAR) : sendLive(port, LIVE_SHOW, liveShowPayload(sign));
-    if (result.failure == LiveFailure::None)
-        return {0, Messages::live(result, clear)};
-    return JobResult::failed(Messages::live(result, clear));
+        options.clear ? sendLive(options.livePort, LIVE_CLEAR)
+                      : sendLive(options.livePort, LIVE_SHOW, liveShowPayload(sign, options.keep));
+    const QString message = Messages::live(result, options.clear);
+    return result.failure == LiveFailure::None ? JobResult{0, message} : JobResult::failed(message);
 }
 
 JobResult liveLines(const CliOptions &options, QIODevice &in, QIODevice &err)
@@ -161,13 +161,15 @@ JobResult liveLines(const CliOptions &options, QIODevice &in, QIODevice &err)
         if (columns.front().size() > std::size_t(kSignColumns))
             scene.effect = Effect::RunLeft;
         scene.scans = defaultScans(scene.effect);
-        const LiveResult sent = link.send(LIVE_SHOW, liveShowPayload(signShow(show, columns)));
+        const LiveResult sent =
+            link.send(LIVE_SHOW, liveShowPayload(signShow(show, columns), options.keep));
         if (sent.failure == LiveFailure::None)
             continue;
         result = JobResult::failed(Messages::live(sent, false));
-        if (sent.failure != LiveFailure::TooBig && sent.failure != LiveFailure::Refused)
+        if (sent.failure != LiveFailure::TooBig && sent.failure != LiveFailure::TooBigToKeep &&
+            sent.failure != LiveFailure::Refused)
             return result;
-        err.write((Messages::live(sent, false) + u'\n').toUtf8());
+        err.write((result.message + u'\n').toUtf8());
     }
     return result;
 }

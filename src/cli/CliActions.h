@@ -34,8 +34,9 @@ JobResult generateSketch(const CliOptions &options, CliSketch *sketch);
 JobResult burnToBoard(const QByteArray &image, const QString &port, bool testPattern, bool verbose,
                       QIODevice &err, const std::function<void(const QString &)> &progress);
 
-// Sends sign to the running sign on port, or with clear returns it to its burnt show.
-JobResult liveToSign(const SignShow &sign, const QString &port, bool clear);
+// Sends sign to the running sign on --live's port (to keep, with --keep), or
+// with --clear returns it to its burnt show.
+JobResult liveToSign(const SignShow &sign, const CliOptions &options);
 
 // --live with --text-file -: each line of in on the sign as it comes, standing
 // still when it fits, running left otherwise, until in ends; the port stays

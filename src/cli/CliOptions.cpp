@@ -100,6 +100,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
         QStringLiteral("PORT"));
     const QCommandLineOption clear(
         "clear", Messages::tr("With --live: return the sign to the show burnt into it."));
+    const QCommandLineOption keep(
+        "keep", Messages::tr("With --live: the sign also keeps the show through power cuts, in "
+                             "its EEPROM, until it is cleared or burnt over."));
     const QCommandLineOption gif(
         "gif", Messages::tr("Write the sign's animation, as the preview plays it, to PATH."),
         QStringLiteral("PATH"));
@@ -116,9 +119,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     const QCommandLineOption verbose(
         "verbose", Messages::tr("After a failed upload, print every byte the program and the board "
                                 "exchanged."));
-    parser.addOptions({help,  version, title,       titleFile, text,      textFile, face,
-                       bold,  italic,  layout,      output,    hex,       upload,   live,
-                       clear, gif,     testPattern, show,      listPorts, verbose});
+    parser.addOptions({help,  version, title,  titleFile,   text, textFile,  face,
+                       bold,  italic,  layout, output,      hex,  upload,    live,
+                       clear, keep,    gif,    testPattern, show, listPorts, verbose});
 
     if (!parser.parse(arguments))
         return JobResult::badUsage(parser.errorText());
@@ -153,8 +156,13 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     options->clear = parser.isSet(clear);
     if (parser.isSet(live) && options->livePort.isEmpty())
         return JobResult::badUsage(Messages::needsPort(live.names().constFirst()));
-    if (options->clear && !parser.isSet(live))
-        return JobResult::badUsage(Messages::clearNeedsLive());
+    options->keep = parser.isSet(keep);
+    if ((options->clear || options->keep) && !parser.isSet(live))
+        return JobResult::badUsage(
+            Messages::needsLive((options->clear ? clear : keep).names().constFirst()));
+    if (options->clear && options->keep)
+        return JobResult::badUsage(
+            Messages::bothGiven(clear.names().constFirst(), keep.names().constFirst()));
 
     // Each output its own file: one written over another is lost without a word.
     const std::pair<const QCommandLineOption &, QString> outputs[] = {

@@ -36,6 +36,7 @@ struct CliOptions
     // --live: the sign that plays the text from its memory; with clear, its burnt show again.
     QString livePort;
     bool clear = false;
+    bool keep = false; // the sign keeps the live show through power cuts
     // --live with --text-file -: each line of standard input shown as it comes.
     bool liveLines = false;
     QString gif;

@@ -109,7 +109,7 @@ JobResult run(const CliOptions &options, QIODevice &out, QIODevice &err, bool er
         }
         if (!options.livePort.isEmpty()) {
             show(Messages::sendingLive());
-            const JobResult live = liveToSign(sketch.sign, options.livePort, options.clear);
+            const JobResult live = liveToSign(sketch.sign, options);
             show({});
             if (!live.ok())
                 return live;

@@ -7,6 +7,7 @@
 #include "platform/SystemHelp.h"
 
 #include <QTranslator>
+#include <QtMath>
 
 namespace {
 
@@ -127,16 +128,30 @@ QString Messages::live(const LiveResult &result, bool clear)
     const QString &port = result.port;
     switch (result.failure) {
     case LiveFailure::None:
-        return clear ? tr("the sign on %1 plays its burnt show again").arg(port)
-                     : tr("the sign on %1 shows the new text now, until --clear or a power cut "
-                          "returns it to its burnt show")
-                           .arg(port);
+        if (clear)
+            return tr("the sign on %1 plays its burnt show again").arg(port);
+        if (result.kept)
+            return tr("the sign on %1 shows the new text now, and keeps it through power cuts "
+                      "until it is cleared or burnt over; writing it takes the sign up to %2 "
+                      "seconds")
+                .arg(port)
+                .arg(qCeil(result.payloadBytes * 3.4 / 1000));
+        return tr("the sign on %1 shows the new text now, until it is cleared or the power is "
+                  "cut; then its burnt show plays again")
+            .arg(port);
     case LiveFailure::TooBig:
         return tr("the live show needs %1 bytes, more than the %2 (about %3 characters) the "
-                  "sign's memory takes; shorten it, or burn it with --upload")
+                  "sign's memory takes; shorten it, or burn it (燒錄, --upload)")
             .arg(result.payloadBytes)
             .arg(kLiveShowBytes)
-            .arg(liveShowCharacters());
+            .arg(liveShowCharacters(kLiveShowBytes));
+    case LiveFailure::TooBigToKeep:
+        return tr("the live show needs %1 bytes; the sign keeps at most %2 (about %3 characters) "
+                  "through power cuts: shorten it, send it without keeping it, or burn it "
+                  "(燒錄, --upload)")
+            .arg(result.payloadBytes)
+            .arg(kLiveKeepBytes)
+            .arg(liveShowCharacters(kLiveKeepBytes));
     case LiveFailure::NoPort:
         return noPort(port);
     case LiveFailure::NotSerialPort:
@@ -149,7 +164,7 @@ QString Messages::live(const LiveResult &result, bool clear)
         return tr("no permission to open %1; %2").arg(port, howToOpenPort());
     case LiveFailure::NoPlayer:
         return tr("the board on %1 does not answer as the sign's player: it holds an Arduino "
-                  "sketch, nothing, or an older player; burn the player first (--upload)")
+                  "sketch, nothing, or an older player; burn the player first (燒錄, --upload)")
             .arg(port);
     case LiveFailure::NoAnswer:
         return tr("the sign on %1 did not answer; it shows what it showed: check the USB cable "
@@ -176,6 +191,10 @@ QString Messages::liveError(int error)
         return tr("its player does not know this message; burn this version's player");
     case LIVE_BAD_SHOW:
         return tr("the show was malformed");
+    case LIVE_TOO_BIG_TO_KEEP:
+        return tr("too big to keep through power cuts");
+    case LIVE_BUSY:
+        return tr("it was still keeping the show before");
     default:
         return tr("error %1").arg(error);
     }
@@ -186,9 +205,9 @@ QString Messages::sendingLive()
     return tr("waiting for the sign to answer…");
 }
 
-QString Messages::clearNeedsLive()
+QString Messages::needsLive(const QString &option)
 {
-    return tr("--clear needs --live and the sign's port");
+    return tr("--%1 needs --live and the sign's port").arg(option);
 }
 
 QString Messages::canceled(bool spoiled)

@@ -71,7 +71,7 @@ public:
     static QString interrupted(const QString &signalName);
     // A burn stopped on request; spoiled: after its first page was written.
     static QString canceled(bool spoiled);
-    static QString clearNeedsLive();
+    static QString needsLive(const QString &option);
     static QString noPort(const QString &port);
     static QString notSerialPort(const QString &port);
     static QString sendingLive();

@@ -14,12 +14,19 @@ BurnControl::BurnControl(std::function<QString()> port, QObject *parent)
 {
     connect(&m_job, &BoardJob::progress, this, &BurnControl::showProgress);
     connect(&m_job, &BoardJob::finished, this, &BurnControl::finished);
+    connect(&m_live, &LiveJob::done, this, &BurnControl::liveDone);
+    connect(&m_live, &LiveJob::closed, this, [this] {
+        emit liveEnded();
+        if (m_afterLive)
+            std::exchange(m_afterLive, {})();
+    });
 }
 
 BurnControl::~BurnControl()
 {
     // The job cancels as it goes; the windows need not hear of it.
     m_job.disconnect(this);
+    m_live.disconnect(this);
 }
 
 void BurnControl::addWindow(QWidget *window, const Controls &controls, std::function<void()> burn)
@@ -61,6 +68,10 @@ void BurnControl::burn(QWidget *window, const SignShow &sign, bool testPattern)
     Window *w = find(window);
     if (!w || m_burning || !portChosen(window))
         return;
+    if (m_live.isOpen()) {
+        m_afterLive = [this, window, sign, testPattern] { burn(window, sign, testPattern); };
+        return m_live.close();
+    }
     QByteArray image;
     if (const JobResult built = signImage(sign, &image); !built.ok())
         return w->controls.status->say(sentence(built.message), true);
@@ -118,4 +129,34 @@ void BurnControl::finished(const BoardResult &result)
     const bool failed = result.failure != BoardFailure::None;
     w->controls.status->say(sentence(Messages::board(result, m_testPattern)), failed,
                             failed ? result.log : QByteArray());
+}
+
+bool BurnControl::setLive(QWidget *window, bool on)
+{
+    if (!on) {
+        if (m_live.isOpen())
+            m_live.stop();
+        return false;
+    }
+    Window *w = find(window);
+    if (!w || m_burning || !portChosen(window))
+        return false;
+    m_liveWindow = window;
+    w->controls.status->say(Messages::sendingLive());
+    m_live.open(m_port());
+    return true;
+}
+
+void BurnControl::showLive(const SignShow &sign)
+{
+    if (m_live.isOpen())
+        m_live.send(liveShowPayload(sign, m_keep));
+}
+
+void BurnControl::liveDone(const LiveResult &result, bool cleared)
+{
+    if (Window *w = find(m_liveWindow)) {
+        const bool failed = result.failure != LiveFailure::None;
+        w->controls.status->say(sentence(Messages::live(result, cleared)), failed);
+    }
 }

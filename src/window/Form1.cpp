@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <utility>
@@ -101,6 +102,11 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
     Command4->addAction(m_burnTestPattern);
     Command4->setContextMenuPolicy(Qt::ActionsContextMenu);
     Combo1 = control<PortBox>(this, "Combo1", twips(7920, 7920, 2655, 495));
+    m_live = control<QCheckBox>(this, "live", twips(6600, 8460, 1215, 400), QStringLiteral("即時"));
+    m_live->setToolTip(QStringLiteral(
+        "開著時，每次按「產生」，招牌立刻顯示新的文字，不必燒錄；關掉後回到燒錄的內容"));
+    m_keep = control<QCheckBox>(this, "keep", twips(7920, 8460, 1215, 400), QStringLiteral("保留"));
+    m_keep->setToolTip(QStringLiteral("即時顯示的文字斷電後仍保留，直到關掉即時或重新燒錄"));
     // Right of the buttons, where a status line never covers a control.
     // Several warnings take more lines than the place has: they scroll.
     auto *statusArea = control<QScrollArea>(this, "statusArea", twips(10680, 7800, 4215, 735));
@@ -127,9 +133,9 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
     // As in a classic multi-line box, Tab moves on instead of typing a tab.
     Text3->setTabChangesFocus(true);
 
-    const QList<QWidget *> tabOrder{pic,      Command1, Text1,   Text2,     Command6, Check1,
-                                    Check2,   Option1,  Option2, Command5,  Text3,    Command2,
-                                    Command3, Command4, Combo1,  wiringHelp};
+    const QList<QWidget *> tabOrder{pic,      Command1, Text1,   Text2,    Command6, Check1,
+                                    Check2,   Option1,  Option2, Command5, Text3,    Command2,
+                                    Command3, Command4, m_live,  m_keep,   Combo1,   wiringHelp};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -144,6 +150,23 @@ Form1::Form1(Clipboard &clipboard, QWidget *parent)
         m_wiring->show();
         m_wiring->raise();
         m_wiring->activateWindow();
+    });
+    connect(m_live, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && !m_burner.setLive(this, true))
+            return m_live->setChecked(false);
+        if (on)
+            generate();
+        else
+            m_burner.setLive(this, false);
+    });
+    connect(m_keep, &QCheckBox::toggled, this, [this](bool on) {
+        m_burner.setKeep(on);
+        if (m_live->isChecked())
+            generate();
+    });
+    connect(&m_burner, &BurnControl::liveEnded, this, [this] {
+        const QSignalBlocker quiet(m_live);
+        m_live->setChecked(false);
     });
     // The wiring test instead of the text; the code box keeps the text's sketch.
     connect(m_burnTestPattern, &QAction::triggered, this,
@@ -190,6 +213,8 @@ SketchData Form1::generate()
     showCodeState();
     pic->update();
     showStatus(QString(), data);
+    if (m_live->isChecked())
+        m_burner.showLive(signClassic(data));
     return data;
 }
 

@@ -88,6 +88,10 @@ private:
     // A split button: a click burns the text, its arrow offers the wiring test.
     QToolButton *Command4;
     QAction *m_burnTestPattern;
+    // 即時: while on, each 產生 is on the sign at once, with no burn.
+    QCheckBox *m_live;
+    // 保留: the sign keeps what 即時 shows through power cuts.
+    QCheckBox *m_keep;
     PortBox *Combo1;
     QProgressBar *m_progress;
     StatusLine *m_status;

@@ -112,6 +112,9 @@ void ShowWindow::modelled()
         return;
     if (!m_burner.burns(this))
         showWarnings();
+    // 即時: the sign follows each edit.
+    if (m_burner.isLive())
+        m_burner.showLive(signShow(model().show, model().columns));
     if (m_burnWaiting)
         startBurning();
     emit caughtUp();

@@ -1,8 +1,9 @@
 // Runs a compiled sketch on a simulated ATmega2560 at 16 MHz and prints the
 // frames it scans out onto the matrix, equal neighbours merged:
 //   board-probe SKETCH.elf FRAMES
-//   board-probe --image FLASH.bin FRAMES
+//   board-probe --image FLASH.bin FRAMES [--eeprom FILE]
 //   board-probe --board FLASH_OUT FRAMES [--flash-in FLASH.bin] [--drop to|from COMMAND N]
+//                                        [--eeprom FILE [--cut-after N]]
 // --image runs a raw flash image loaded at address 0, with no bootloader.
 // --board is a virtual Arduino Mega 2560: its stk500v2 bootloader listens on
 // a pseudo-terminal for an uploader, and the frames are those of the program
@@ -11,6 +12,9 @@
 // a program. --drop loses the check byte of the Nth message with COMMAND (hex)
 // going to or coming from the bootloader, once, as a noisy line would.
 // FRAMES 0 ends the run as soon as the uploaded program starts.
+// --eeprom is the EEPROM, read at power-on when FILE exists and written when
+// the run ends; --cut-after cuts the power, ending the run early, once the
+// program has changed N bytes of it.
 // Output, one item a line:
 //   pty PATH              (--board only, first) the serial port to upload to
 //   period MICROSECONDS lit MICROSECONDS start MICROSECONDS
@@ -24,6 +28,7 @@
 // Exit status 1 when the sketch does not scan frames as expected or, with
 // --board, none is uploaded within 60 s.
 
+#include <avr_eeprom.h>
 #include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
@@ -66,6 +71,9 @@ constexpr const char *kBootloader =
 // How often the bootloader's clock is held back to the wall clock: 1 ms.
 constexpr avr_cycle_count_t kPaceCycles = kClock / 1000;
 constexpr auto kUploadTimeout = std::chrono::seconds(60);
+// simavr writes an EEPROM byte at once, where the chip takes 3.4 ms: a power
+// cut looks this often to stop between two bytes.
+constexpr avr_cycle_count_t kCutCycles = 50;
 // An ATmega2560's page erase and page write, together.
 constexpr auto kPageWriteTime = std::chrono::microseconds(9000);
 
@@ -187,9 +195,11 @@ avr_t *makeMega()
     return avr;
 }
 
-// Scans from the current cycle on, until `wanted` frames or a fault; idle,
-// when given, is called every kPaceCycles.
-void scanFrames(avr_t *avr, Scanner &scanner, long wanted, const std::function<void()> &idle)
+// Scans from the current cycle on, until `wanted` frames, a fault, or a power
+// cut: idle is called every kPaceCycles, powered every kCutCycles, when given,
+// and either may say to stop.
+void scanFrames(avr_t *avr, Scanner &scanner, long wanted, const std::function<bool()> &idle,
+                const std::function<bool()> &powered)
 {
     scanner.avr = avr;
     watchPort(avr, 'C', onWrite<&Scanner::portC>, scanner);
@@ -200,6 +210,7 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted, const std::function<v
     avr_cycle_count_t lastProgress = avr->cycle;
     long framesSeen = 0;
     avr_cycle_count_t nextIdle = avr->cycle + kPaceCycles;
+    avr_cycle_count_t nextCut = avr->cycle + kCutCycles;
     while (scanner.frames < wanted && !scanner.fault) {
         const int state = avr_run(avr);
         if (state == cpu_Done || state == cpu_Crashed) {
@@ -208,7 +219,13 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted, const std::function<v
         }
         if (idle && avr->cycle >= nextIdle) {
             nextIdle += kPaceCycles;
-            idle();
+            if (!idle())
+                break;
+        }
+        if (powered && avr->cycle >= nextCut) {
+            nextCut += kCutCycles;
+            if (!powered())
+                break;
         }
         if (scanner.frames != framesSeen) {
             framesSeen = scanner.frames;
@@ -221,9 +238,9 @@ void scanFrames(avr_t *avr, Scanner &scanner, long wanted, const std::function<v
 
 // Scans wanted frames; false, once who has said why, on a fault.
 bool scanned(avr_t *avr, Scanner &scanner, long wanted, const char *who,
-             const std::function<void()> &idle = {})
+             const std::function<bool()> &idle = {}, const std::function<bool()> &powered = {})
 {
-    scanFrames(avr, scanner, wanted, idle);
+    scanFrames(avr, scanner, wanted, idle, powered);
     if (scanner.fault)
         std::fprintf(stderr, "%s: %s after %ld frames\n", who, scanner.fault, scanner.frames);
     return !scanner.fault;
@@ -612,17 +629,80 @@ avr_t *megaHolding(const std::vector<std::uint8_t> &bytes)
     return avr;
 }
 
-int runImage(const char *path, long wanted)
+// The chip's EEPROM kept in a file from one run to the next: power cuts.
+class EepromFile
+{
+public:
+    static constexpr std::size_t kBytes = 4096;
+
+    explicit EepromFile(const char *path) : path_(path) {}
+
+    bool load(avr_t *avr)
+    {
+        if (!path_)
+            return true;
+        std::vector<std::uint8_t> bytes(kBytes, 0xFF);
+        if (std::FILE *file = std::fopen(path_, "rb")) {
+            const bool whole = std::fread(bytes.data(), 1, kBytes, file) == kBytes;
+            std::fclose(file);
+            if (!whole) {
+                std::fprintf(stderr, "%s: not %zu bytes\n", path_, kBytes);
+                return false;
+            }
+        }
+        avr_eeprom_desc_t desc{bytes.data(), 0, kBytes};
+        avr_ioctl(avr, AVR_IOCTL_EEPROM_SET, &desc);
+        last_ = bytes;
+        return true;
+    }
+    bool save(avr_t *avr) const
+    {
+        if (!path_)
+            return true;
+        const std::vector<std::uint8_t> bytes = read(avr);
+        std::FILE *file = std::fopen(path_, "wb");
+        const bool written = file && std::fwrite(bytes.data(), 1, kBytes, file) == kBytes;
+        if (!file || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "%s: cannot write\n", path_);
+            return false;
+        }
+        return true;
+    }
+    // Bytes changed since the last call.
+    long changes(avr_t *avr)
+    {
+        const std::vector<std::uint8_t> now = read(avr);
+        long changed = 0;
+        for (std::size_t i = 0; i < kBytes; ++i)
+            changed += now[i] != last_[i];
+        last_ = now;
+        return changed;
+    }
+
+private:
+    static std::vector<std::uint8_t> read(avr_t *avr)
+    {
+        std::vector<std::uint8_t> bytes(kBytes);
+        avr_eeprom_desc_t desc{bytes.data(), 0, kBytes};
+        avr_ioctl(avr, AVR_IOCTL_EEPROM_GET, &desc);
+        return bytes;
+    }
+
+    const char *path_;
+    std::vector<std::uint8_t> last_ = std::vector<std::uint8_t>(kBytes, 0xFF);
+};
+
+int runImage(const char *path, long wanted, EepromFile eeprom)
 {
     std::vector<std::uint8_t> image;
     if (!readFlashImage(path, image))
         return 1;
     avr_t *avr = megaHolding(image);
-    if (!avr)
+    if (!avr || !eeprom.load(avr))
         return 1;
 
     Scanner scanner;
-    if (!scanned(avr, scanner, wanted, path))
+    if (!scanned(avr, scanner, wanted, path) || !eeprom.save(avr))
         return 1;
     printPeriod(scanner);
     printRuns(scanner);
@@ -630,7 +710,7 @@ int runImage(const char *path, long wanted)
 }
 
 int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toBoard,
-             Dropper fromBoard)
+             Dropper fromBoard, EepromFile eeprom, long cutAfter)
 {
     std::vector<std::uint8_t> preload;
     if (flashIn && !readFlashImage(flashIn, preload))
@@ -638,7 +718,7 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toB
     avr_t *avr = megaHolding(preload);
     if (!avr)
         return 1;
-    if (!loadBootloader(avr))
+    if (!loadBootloader(avr) || !eeprom.load(avr))
         return 1;
     avr->reset_pc = kBootStart;
     avr->pc = kBootStart;
@@ -664,15 +744,24 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toB
     const auto start = std::chrono::steady_clock::now() -
                        std::chrono::microseconds(avr->cycle / (kClock / 1000000));
     Scanner scanner;
-    if (!scanned(avr, scanner, wanted, "board", [&] {
-            serial.pump();
-            const auto simulated = std::chrono::microseconds(avr->cycle / (kClock / 1000000));
-            const auto wall = std::chrono::steady_clock::now() - start;
-            if (simulated > wall)
-                std::this_thread::sleep_for(simulated - wall);
-        }))
+    long changed = 0;
+    if (!scanned(
+            avr, scanner, wanted, "board",
+            [&] {
+                serial.pump();
+                const auto simulated = std::chrono::microseconds(avr->cycle / (kClock / 1000000));
+                const auto wall = std::chrono::steady_clock::now() - start;
+                if (simulated > wall)
+                    std::this_thread::sleep_for(simulated - wall);
+                return true;
+            },
+            cutAfter > 0 ? std::function<bool()>([&] {
+                changed += eeprom.changes(avr);
+                return changed < cutAfter;
+            })
+                         : std::function<bool()>()))
         return 1;
-    if (!writeFlash(avr, flashOut))
+    if (!writeFlash(avr, flashOut) || !eeprom.save(avr))
         return 1;
     printPeriod(scanner);
     printRuns(scanner);
@@ -686,9 +775,10 @@ int main(int argc, char *argv[])
 {
     const auto usage = [argv] {
         std::fprintf(stderr,
-                     "usage: %s SKETCH.elf FRAMES\n       %s --image FLASH.bin FRAMES\n"
+                     "usage: %s SKETCH.elf FRAMES\n"
+                     "       %s --image FLASH.bin FRAMES [--eeprom FILE]\n"
                      "       %s --board FLASH_OUT FRAMES [--flash-in FLASH.bin]"
-                     " [--drop to|from COMMAND N]\n",
+                     " [--drop to|from COMMAND N] [--eeprom FILE [--cut-after N]]\n",
                      argv[0], argv[0], argv[0]);
         return 2;
     };
@@ -696,15 +786,23 @@ int main(int argc, char *argv[])
     if (argc == 3)
         return runElf(argv[1], std::strtol(argv[2], nullptr, 10));
     if (argc == 4 && std::strcmp(argv[1], "--image") == 0)
-        return runImage(argv[2], std::strtol(argv[3], nullptr, 10));
+        return runImage(argv[2], std::strtol(argv[3], nullptr, 10), EepromFile(nullptr));
+    if (argc == 6 && std::strcmp(argv[1], "--image") == 0 && std::strcmp(argv[4], "--eeprom") == 0)
+        return runImage(argv[2], std::strtol(argv[3], nullptr, 10), EepromFile(argv[5]));
     if (argc < 4 || std::strcmp(argv[1], "--board") != 0)
         return usage();
     const char *flashIn = nullptr;
+    const char *eeprom = nullptr;
+    long cutAfter = 0;
     Dropper toBoard;
     Dropper fromBoard;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--flash-in") == 0 && i + 1 < argc) {
             flashIn = argv[++i];
+        } else if (std::strcmp(argv[i], "--eeprom") == 0 && i + 1 < argc) {
+            eeprom = argv[++i];
+        } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 1 < argc) {
+            cutAfter = std::strtol(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--drop") == 0 && i + 3 < argc) {
             const Dropper dropper(std::uint8_t(std::strtol(argv[i + 2], nullptr, 16)),
                                   std::strtol(argv[i + 3], nullptr, 10));
@@ -714,5 +812,6 @@ int main(int argc, char *argv[])
             return usage();
         }
     }
-    return runBoard(argv[2], std::strtol(argv[3], nullptr, 10), flashIn, toBoard, fromBoard);
+    return runBoard(argv[2], std::strtol(argv[3], nullptr, 10), flashIn, toBoard, fromBoard,
+                    EepromFile(eeprom), cutAfter);
 }

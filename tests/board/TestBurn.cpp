@@ -313,7 +313,7 @@ void TestBurn::ridesOutALostByte()
     QFETCH(QStringList, drop);
     const QByteArray bytes = image(12);
     VirtualBoard board;
-    const QString port = board.start(0, {}, drop);
+    const QString port = board.start(0, {}, QStringList{"--drop"} + drop);
     QVERIFY(!port.isEmpty());
     const std::atomic<bool> cancel = false;
     const BoardResult result = burnImage(port, bytes, cancel);

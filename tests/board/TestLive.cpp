@@ -4,12 +4,16 @@
 #include "VirtualBoard.h"
 #include "board/ImageBurn.h"
 #include "board/LiveShow.h"
+#include "board/PagePlan.h"
 #include "board/ShowImage.h"
 #include "generator/GenerationRun.h"
 #include "platform/SerialLine.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -63,6 +67,8 @@ private slots:
     void refused();
     void linesFromStandardInput();
     void wrongMessagesChangeNothing();
+    void keptThroughPowerCut_data();
+    void keptThroughPowerCut();
 };
 
 void TestLive::showThenClear_data()
@@ -204,6 +210,71 @@ void TestLive::wrongMessagesChangeNothing()
     }
     line.close();
     QCOMPARE(framesShown(board.runs()), QList<quint16>{0x00ff});
+}
+
+void TestLive::keptThroughPowerCut_data()
+{
+    // The EEPROM bytes a keep of a new show changes, the last one (its slot's
+    // header's first byte) committing it: the slot's mark spoiled, the
+    // payload, the header.
+    const QByteArray held = showImage(stillShow(0x00ff));
+    const QByteArray payload = liveShowPayload(stillShow(0x3c3c), true);
+    live_keep_header header{LIVE_KEEP_MAGIC, quint16(payload.size()), 1, 0,
+                            crc32(payload.constData(), payload.size())};
+    std::memcpy(&header.image_check,
+                held.constData() + SHOW_ROOT_ADDRESS + offsetof(show_root, check),
+                sizeof header.image_check);
+    const QByteArray written =
+        payload + QByteArray(reinterpret_cast<const char *>(&header) + 1, sizeof header - 1);
+    const long changes = 2 + long(written.size() - written.count('\xff'));
+
+    QTest::addColumn<long>("cutAfter"); // 0: no cut
+    QTest::addColumn<QByteArray>("burntLater");
+    QTest::addColumn<quint16>("shown"); // after the next power-on
+    QTest::newRow("whole") << 0L << QByteArray() << quint16(0x3c3c);
+    QTest::newRow("cut at the first byte") << 1L << QByteArray() << quint16(0x0f0f);
+    QTest::newRow("cut in the payload") << 60L << QByteArray() << quint16(0x0f0f);
+    QTest::newRow("cut before the commit") << changes - 1 << QByteArray() << quint16(0x0f0f);
+    QTest::newRow("cut after the commit") << changes << QByteArray() << quint16(0x3c3c);
+    QTest::newRow("burnt over later") << 0L << showImage(stillShow(0x1111)) << quint16(0x1111);
+}
+
+// A show kept (--keep) plays at power-on; a power cut while it is written
+// leaves the one kept before, never a mixture; another burnt image forgets it.
+void TestLive::keptThroughPowerCut()
+{
+    QFETCH(long, cutAfter);
+    QFETCH(QByteArray, burntLater);
+    QFETCH(quint16, shown);
+    QTemporaryDir dir;
+    const QString eeprom = dir.filePath(QStringLiteral("eeprom.bin"));
+    const QByteArray held = burntImage(showImage(stillShow(0x00ff)));
+    const auto keep = [&](quint16 word, const QStringList &options) {
+        VirtualBoard board;
+        const QString port = board.start(300, held, QStringList{"--eeprom", eeprom} + options);
+        QVERIFY(!port.isEmpty());
+        const LiveResult sent = sendLive(port, LIVE_SHOW, liveShowPayload(stillShow(word), true));
+        // A cut may come before the answer.
+        if (options.isEmpty())
+            QCOMPARE(sent.failure, LiveFailure::None);
+        QVERIFY(board.finished());
+    };
+    keep(0x0f0f, {});
+    keep(0x3c3c, cutAfter ? QStringList{"--cut-after", QString::number(cutAfter)} : QStringList());
+
+    QFile flash(dir.filePath(QStringLiteral("flash.bin")));
+    QVERIFY(flash.open(QIODevice::WriteOnly));
+    flash.write(burntLater.isEmpty() ? held : burntLater);
+    flash.close();
+    QProcess probe;
+    probe.start(QStringLiteral(PROBE_PATH),
+                {"--image", flash.fileName(), "20", "--eeprom", eeprom});
+    QVERIFY(probe.waitForFinished(30000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QStringList runs = QString::fromLatin1(probe.readAllStandardOutput())
+                                 .split(u'\n')
+                                 .filter(QStringLiteral("run "));
+    QCOMPARE(framesShown(runs), QList<quint16>{shown});
 }
 
 QTEST_MAIN(TestLive)

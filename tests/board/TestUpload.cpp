@@ -18,12 +18,15 @@
 #include "show_image.h"
 #include "window/Form1.h"
 #include "window/ShowWindow.h"
+#include "window/StatusLine.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -124,6 +127,7 @@ private slots:
     void windowInterrupted_data();
     void windowInterrupted();
     void windowClosedMidUpload();
+    void windowLive();
 
 private:
     template <typename T> T *control(const char *name)
@@ -482,4 +486,42 @@ void TestUpload::windowClosedMidUpload()
 }
 
 QTEST_MAIN(TestUpload)
+// 即時 on a sign that holds a burnt show: 產生 is on the sign at once, and
+// 即時 off returns it to the burnt show; a burn while it is on takes the port.
+void TestUpload::windowLive()
+{
+    const QByteArray held = imageOf({"--title", "舊", "--text", "舊"}, m_dir.path());
+    QVERIFY(!held.isEmpty());
+    VirtualBoard board;
+    const QString port = board.start(1500, burntImage(held));
+    QVERIFY(!port.isEmpty());
+    control<QComboBox>("Combo1")->setEditText(port);
+    control<QLineEdit>("Text1")->setText(QStringLiteral("新"));
+    control<QLineEdit>("Text2")->setText(QStringLiteral("新"));
+    auto *live = control<QCheckBox>("live");
+    auto *status = m_form->findChild<StatusLine *>();
+    live->setChecked(true);
+    QTRY_VERIFY2_WITH_TIMEOUT(status->text().contains(QStringLiteral("現在顯示新的文字")),
+                              qPrintable(status->text()), 10000);
+    live->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("回到燒錄的節目")), 10000);
+    QVERIFY(!live->isChecked());
+
+    // Each show starts with its title's first frame: the burnt one's, the
+    // live one's, then the burnt one's again.
+    GlyphCanvas canvas;
+    const auto firstFrame = [&canvas](const QString &text) {
+        return probedRuns(SignProgram(signClassic(sampleTexts(text, text, canvas, kCodeBoxMargin))))
+            .lines.first()
+            .section(u' ', 2);
+    };
+    QStringList frames;
+    for (const QString &run : board.runs())
+        frames.append(run.section(u' ', 2));
+    const qsizetype shown = frames.indexOf(firstFrame(QStringLiteral("新")));
+    QVERIFY(shown > 0);
+    QCOMPARE(frames.first(), firstFrame(QStringLiteral("舊")));
+    QVERIFY(frames.indexOf(firstFrame(QStringLiteral("舊")), shown) > shown);
+}
+
 #include "TestUpload.moc"

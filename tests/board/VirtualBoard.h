@@ -11,12 +11,12 @@ class VirtualBoard
 {
 public:
     // The port to upload to, or empty when the board did not start; holding:
-    // what the board's flash holds before; drop: the probe's --drop arguments.
-    QString start(long scans, const QByteArray &holding = {}, const QStringList &drop = {})
+    // what the board's flash holds before; options: the probe's further ones
+    // (--drop, --eeprom, --cut-after).
+    QString start(long scans, const QByteArray &holding = {}, const QStringList &options = {})
     {
         QStringList arguments{QStringLiteral("--board"), flashPath(), QString::number(scans)};
-        if (!drop.isEmpty())
-            arguments << QStringLiteral("--drop") << drop;
+        arguments << options;
         if (!holding.isEmpty()) {
             QFile file(m_dir.filePath(QStringLiteral("before.bin")));
             if (!file.open(QIODevice::WriteOnly) || file.write(holding) != holding.size())

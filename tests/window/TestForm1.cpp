@@ -1,7 +1,7 @@
 #include "canvas/GlyphCanvas.h"
+#include "common/Messages.h"
 #include "generator/DefaultTexts.h"
 #include "generator/GenerationRun.h"
-#include "common/Messages.h"
 #include "output/AnsiSink.h"
 #include "output/SketchFile.h"
 #include "platform/Clipboard.h"
@@ -292,7 +292,7 @@ void TestForm1::tabOrder()
 
     QCOMPARE(order, QStringList({"pic", "Command1", "Text1", "Text2", "Command6", "Check1",
                                  "Check2", "Option1", "Option2", "Command5", "Text3", "Command2",
-                                 "Command3", "Command4", "Combo1", "wiringHelp"}));
+                                 "Command3", "Command4", "live", "keep", "Combo1", "wiringHelp"}));
 }
 
 void TestForm1::burnRefused_data()
