@@ -6,6 +6,7 @@
 #include "board/LiveShow.h"
 #include "board/PagePlan.h"
 #include "board/ShowImage.h"
+#include "generator/DisplayStep.h"
 #include "generator/GenerationRun.h"
 #include "platform/SerialLine.h"
 
@@ -67,6 +68,7 @@ private slots:
     void refused();
     void linesFromStandardInput();
     void wrongMessagesChangeNothing();
+    void scansOnWhileBytesArrive();
     void keptThroughPowerCut_data();
     void keptThroughPowerCut();
 };
@@ -210,6 +212,23 @@ void TestLive::wrongMessagesChangeNothing()
     }
     line.close();
     QCOMPARE(framesShown(board.runs()), QList<quint16>{0x00ff});
+}
+
+// A line that never stops (a terminal typing, a stream of noise) takes time
+// from the scan only between columns: its pace stays the classic sketch's.
+void TestLive::scansOnWhileBytesArrive()
+{
+    VirtualBoard board;
+    const QString port = board.start(300, burntImage(showImage(stillShow(0x00ff))));
+    QVERIFY(!port.isEmpty());
+    SerialLine line;
+    QVERIFY(line.open(port));
+    // About 2 s of 115200 baud, the whole run.
+    const QByteArray noise = QByteArray("marquee ").repeated(3000);
+    QVERIFY(line.write(noise, SerialLine::Clock::now() + std::chrono::seconds(10)));
+    QCOMPARE(framesShown(board.runs()), QList<quint16>{0x00ff});
+    QVERIFY2(qAbs(board.period() - kScanMicroseconds) < kScanMicroseconds / 50,
+             qPrintable(QString::number(board.period())));
 }
 
 void TestLive::keptThroughPowerCut_data()

@@ -43,6 +43,12 @@ public:
     {
         return finished() ? m_output.filter(QStringLiteral("run ")) : QStringList();
     }
+    // The mean scan in microseconds, once the board finished.
+    double period() const
+    {
+        const QStringList lines = m_output.filter(QStringLiteral("period "));
+        return lines.isEmpty() ? 0 : lines.first().section(u' ', 1, 1).toDouble();
+    }
     // The pages the bootloader took, once the board finished.
     int pagesWritten() const
     {
