@@ -6,8 +6,12 @@
 // 1.2 times the floor; a 7,000-character show within 1.05 times, and within
 // twice that when one byte to the board is lost at its last page; the same show
 // after one character of its title changed within 2 s; the show's image within
-// 100 ms.
+// 100 ms. Live shows to a board that plays a burnt show: the line opened
+// while the board is in its bootloader (as an open resets it) until the
+// player greets, within 0.5 s; a line of text sent on an open line until the
+// player has taken it, within 100 ms.
 #include "board/BoardJob.h"
+#include "board/LiveShow.h"
 #include "board/PagePlan.h"
 #include "board/ShowImage.h"
 #include "canvas/GlyphCanvas.h"
@@ -45,13 +49,13 @@ int burn(const QByteArray &image, const QString &port)
     return pages;
 }
 
-// A board, holding what held holds, that stops after its first frame; drop:
-// the probe's --drop; its port, or empty.
+// A board, holding what held holds, that stops after scans (its first
+// frame, unless told); drop: the probe's --drop; its port, or empty.
 QString startBoard(QProcess &board, const QTemporaryDir &dir, const QByteArray &held,
-                   const QStringList &drop)
+                   const QStringList &drop, long scans = 1)
 {
     QStringList arguments{QStringLiteral("--board"), dir.filePath(QStringLiteral("flash.bin")),
-                          QStringLiteral("1")};
+                          QString::number(scans)};
     if (!drop.isEmpty())
         arguments << QStringLiteral("--drop") << drop;
     if (!held.isEmpty()) {
@@ -111,14 +115,17 @@ QByteArray longShowImage(const QString &title)
     return showImage(signShow(show, sampleShow(show)));
 }
 
-void burnDefault(benchmark::State &state)
+QByteArray defaultImage()
 {
     GlyphCanvas canvas;
-    timeBurn(state, [&] {
-        SketchData data;
-        codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
-        return showImage(signClassic(data));
-    });
+    SketchData data;
+    codeBoxRun(kDefaultTitle, kDefaultText, canvas, &data);
+    return showImage(signClassic(data));
+}
+
+void burnDefault(benchmark::State &state)
+{
+    timeBurn(state, defaultImage);
 }
 
 void burnShow(benchmark::State &state)
@@ -141,6 +148,47 @@ void burnShowTitleEdited(benchmark::State &state)
     const QByteArray held = burntImage(longShowImage(kDefaultTitle));
     timeBurn(
         state, [] { return longShowImage(QStringLiteral("歡迎光顧")); }, held);
+}
+
+void liveOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QByteArray held = burntImage(defaultImage());
+    for (auto _ : state) {
+        QProcess board;
+        const QString port = startBoard(board, dir, held, {}, 300);
+        const auto start = Clock::now();
+        LiveLink link;
+        if (link.open(port).failure != LiveFailure::None) {
+            state.SkipWithError("no greeting");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        board.kill();
+        board.waitForFinished();
+    }
+}
+
+void liveLine(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QProcess board;
+    const QString port = startBoard(board, dir, burntImage(defaultImage()), {}, 5000);
+    LiveLink link;
+    if (link.open(port).failure != LiveFailure::None)
+        return state.SkipWithError("no greeting");
+    Show show;
+    show.scenes = {{QStringLiteral("一號請到三號櫃台"), Effect::Pages}};
+    const QByteArray payload = liveShowPayload(signShow(show, sampleShow(show)));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (link.send(LIVE_SHOW, payload).failure != LiveFailure::None)
+            return state.SkipWithError("the sign did not take it");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["bytes"] = double(payload.size());
+    board.kill();
+    board.waitForFinished();
 }
 
 void showImage7000(benchmark::State &state)
@@ -175,6 +223,14 @@ int main(int argc, char *argv[])
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("image/show7000", showImage7000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("live/open/after-reset", liveOpen)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("live/line", liveLine)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
