@@ -17,7 +17,7 @@ void LiveJob::open(const QString &port)
         m_thread.join();
     m_open = true;
     m_pending.reset();
-    m_stopping = m_quitting = false;
+    m_stopping = m_quitting = m_quit = false;
     m_thread = std::thread([this, port] {
         run(port);
         QMetaObject::invokeMethod(this, [this] {
@@ -50,18 +50,21 @@ void LiveJob::close()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_quitting = true;
+        m_quitting = m_quit = true;
     }
     m_wake.notify_one();
 }
 
 void LiveJob::run(QString port)
 {
-    // Results cross to the job's thread; a job gone by then hears nothing.
+    // Results cross to the job's thread; a job gone by then hears nothing,
+    // and a line closed for a burn tells nothing of waits it cut short.
     const auto report = [this](const LiveResult &result, bool cleared) {
-        QMetaObject::invokeMethod(this, [this, result, cleared] { emit done(result, cleared); });
+        if (!m_quit)
+            QMetaObject::invokeMethod(this,
+                                      [this, result, cleared] { emit done(result, cleared); });
     };
-    LiveLink link;
+    LiveLink link(&m_quit);
     if (const LiveResult opened = link.open(port); opened.failure != LiveFailure::None)
         return report(opened, false);
     for (;;) {
@@ -79,7 +82,7 @@ void LiveJob::run(QString port)
         report(sent, false);
         // Too big or refused leaves the line as good as it was.
         if (sent.failure != LiveFailure::None && sent.failure != LiveFailure::TooBig &&
-            sent.failure != LiveFailure::Refused)
+            sent.failure != LiveFailure::TooBigToKeep && sent.failure != LiveFailure::Refused)
             return;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -48,5 +49,6 @@ private:
     std::optional<QByteArray> m_pending; // guarded by m_mutex
     bool m_stopping = false;             // guarded by m_mutex
     bool m_quitting = false;             // guarded by m_mutex
+    std::atomic<bool> m_quit = false;    // m_quitting, for the line's waits
     bool m_open = false;                 // the event loop's
 };

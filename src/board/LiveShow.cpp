@@ -115,6 +115,8 @@ std::optional<LiveFrame> LiveFrames::next()
 class LiveLink::Line
 {
 public:
+    explicit Line(const std::atomic<bool> *stop) : m_stop(stop) {}
+
     LiveResult open(const QString &port)
     {
         m_result = {};
@@ -150,7 +152,7 @@ public:
         // player has dropped what it took for a frame. A sign still keeping
         // the last show is asked again until it is done.
         const Clock::time_point busyUntil = Clock::now() + kKeepTime;
-        for (int lost = 0; lost < 2 && Clock::now() < busyUntil;) {
+        for (int lost = 0; lost < 2 && Clock::now() < busyUntil && !stopped();) {
             answer = ask({++m_sequence, quint8(type), payload}, wait);
             if (m_result.failure != LiveFailure::None)
                 return m_result;
@@ -203,7 +205,7 @@ private:
         Clock::time_point nextAsk = Clock::now();
         QByteArray heard; // what a bootloader would answer in
         std::optional<LiveFrame> frame;
-        while (!frame && Clock::now() < deadline) {
+        while (!frame && Clock::now() < deadline && !stopped()) {
             if (Clock::now() >= nextAsk) {
                 if (!m_line.write(hello() + kBootloaderSignOn, deadline))
                     return lineFailed(), std::nullopt;
@@ -276,6 +278,8 @@ private:
         }
     }
 
+    bool stopped() const { return m_stop && *m_stop; }
+
     void lineFailed()
     {
         if (m_line.failure() == SerialLine::Failure::Gone || !m_line.present())
@@ -290,9 +294,10 @@ private:
     quint8 m_sequence = 0;
     LiveResult m_result;
     std::optional<live_greeting> m_greeting;
+    const std::atomic<bool> *m_stop;
 };
 
-LiveLink::LiveLink() : m_line(std::make_unique<Line>()) {}
+LiveLink::LiveLink(const std::atomic<bool> *stop) : m_line(std::make_unique<Line>(stop)) {}
 
 LiveLink::~LiveLink() = default;
 

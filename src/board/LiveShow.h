@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -75,7 +76,8 @@ struct LiveResult
 class LiveLink
 {
 public:
-    LiveLink();
+    // stop, when given, cuts the waits short once it is set.
+    explicit LiveLink(const std::atomic<bool> *stop = nullptr);
     ~LiveLink();
     LiveLink(const LiveLink &) = delete;
     LiveLink &operator=(const LiveLink &) = delete;

@@ -27,6 +27,7 @@ private slots:
     void userFonts();
     void uploadThroughComPort_data();
     void uploadThroughComPort();
+    void liveThroughComPort();
 
 private:
     // Runs a program with arguments; its exit status, standard error into *err.
@@ -204,6 +205,45 @@ void TestWindowsBuild::uploadThroughComPort()
     QVERIFY(board.finished());
     QCOMPARE(board.pagesWritten(), image.size() / 256 + 1);
     QCOMPARE(board.flash().left(image.size()), burntImage(image));
+}
+
+// A live show from the Windows program reaches a sign that plays a burnt one,
+// through a COM port opened with DTR held low.
+void TestWindowsBuild::liveThroughComPort()
+{
+    const QStringList burnt{"--title", "新年快樂", "--text", "恭喜發財"};
+    const QStringList live{"--title", "即時", "--text", "看板"};
+    QByteArray err;
+    for (const auto &[texts, name] : {std::pair{burnt, "burnt.hex"}, std::pair{live, "live.hex"}})
+        QCOMPARE(run({}, texts + QStringList{"--hex", m_dir.filePath(QString::fromLatin1(name))},
+                     &err, false),
+                 0);
+    // The live show's first frame, as its burnt image plays it.
+    QFile liveImage(m_dir.filePath(QStringLiteral("live.bin")));
+    QVERIFY(liveImage.open(QIODevice::WriteOnly));
+    liveImage.write(hexImage(read(QStringLiteral("live.hex"))));
+    liveImage.close();
+    QProcess probe;
+    probe.start(QStringLiteral(PROBE_PATH), {"--image", liveImage.fileName(), "1"});
+    QVERIFY(probe.waitForFinished(30000));
+    const QString first =
+        QString::fromLatin1(probe.readAllStandardOutput()).section(u'\n', 1, 1).section(u' ', 2);
+    QVERIFY(!first.isEmpty());
+
+    VirtualBoard board;
+    const QString port = board.start(600, burntImage(hexImage(read(QStringLiteral("burnt.hex")))));
+    QVERIFY(!port.isEmpty());
+    const QString link = m_build + QStringLiteral("/wine/dosdevices/com7");
+    QFile::remove(link);
+    QVERIFY(QFile::link(port, link));
+    const int status = run(QStringLiteral("marquee-sketch-cli.exe"),
+                           live + QStringList{"--live", "COM7"}, &err, true);
+    QFile::remove(link);
+    QVERIFY2(status == 0, err.constData());
+    QStringList frames;
+    for (const QString &run : board.runs())
+        frames.append(run.section(u' ', 2));
+    QVERIFY(frames.contains(first));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsBuild)
