@@ -1,16 +1,21 @@
 // Live shows on the virtual Mega 2560 with its real bootloader: burnt, then
 // sent a show that plays at once from SRAM, then cleared back to the burnt one.
 
+#include "ProbedRuns.h"
+#include "SketchCompiler.h"
 #include "VirtualBoard.h"
 #include "board/ImageBurn.h"
 #include "board/LiveShow.h"
 #include "board/PagePlan.h"
 #include "board/ShowImage.h"
+#include "canvas/GlyphCanvas.h"
 #include "generator/DisplayStep.h"
 #include "generator/GenerationRun.h"
+#include "generator/TestPattern.h"
 #include "platform/SerialLine.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +26,7 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(LiveFailure)
+Q_DECLARE_METATYPE(SignShow)
 
 namespace {
 
@@ -64,6 +70,8 @@ class TestLive : public QObject
 private slots:
     void showThenClear_data();
     void showThenClear();
+    void playsAsBurnt_data();
+    void playsAsBurnt();
     void refused_data();
     void refused();
     void linesFromStandardInput();
@@ -103,27 +111,78 @@ void TestLive::showThenClear()
     QCOMPARE(framesShown(board.runs()), shown);
 }
 
+void TestLive::playsAsBurnt_data()
+{
+    QTest::addColumn<SignShow>("sign");
+    GlyphCanvas canvas;
+    QTest::newRow("the classic show") << signClassic(sampleTexts(
+        QStringLiteral("新年快樂"), QStringLiteral("恭喜發財"), canvas, kCodeBoxMargin));
+    Show show;
+    show.brightness = 3;
+    show.scenes = {{QStringLiteral("跑馬燈"), Effect::ScrollDown, 2},
+                   {QStringLiteral("節目秀"), Effect::Blink, 20, 10, 2},
+                   {QStringLiteral("一二三四五六"), Effect::Pages, 30}};
+    QTest::newRow("a show file's") << signShow(show, sampleShow(show));
+}
+
+// A live show plays frame for frame, scan for scan, as the same show burnt,
+// from the scan after the one it arrived in.
+void TestLive::playsAsBurnt()
+{
+    QFETCH(SignShow, sign);
+    const ProbedRuns expected = probedRuns(SignProgram(sign));
+    VirtualBoard board;
+    // The greeting and the show take a few dozen scans; then one whole pass.
+    const QString port =
+        board.start(expected.scans + 200, burntImage(showImage(stillShow(0x00ff))));
+    QVERIFY(!port.isEmpty());
+    QCOMPARE(sendLive(port, LIVE_SHOW, liveShowPayload(sign)).failure, LiveFailure::None);
+    const QStringList runs = board.runs();
+    const qsizetype first = runs.indexOf(expected.lines.first());
+    QVERIFY2(first > 0, qPrintable(runs.mid(0, 3).join(u'\n')));
+    // The last run of a pass is cut off where the board stopped.
+    QCOMPARE(runs.mid(first, expected.lines.size() - 1),
+             expected.lines.mid(0, expected.lines.size() - 1));
+}
+
 void TestLive::refused_data()
 {
     QTest::addColumn<QByteArray>("payload");
-    QTest::addColumn<bool>("board"); // a device on the port that never answers
+    QTest::addColumn<bool>("board");  // a device on the port that never answers
+    QTest::addColumn<bool>("sketch"); // a virtual Mega that runs the wiring test's sketch
     QTest::addColumn<LiveFailure>("failure");
     SignShow tooBig = stillShow(1);
     tooBig.scenes[0].columns.resize(kLiveShowBytes / 2);
     QTest::newRow("too big: refused before the port is opened")
-        << liveShowPayload(tooBig) << false << LiveFailure::TooBig;
-    QTest::newRow("no port") << liveShowPayload(stillShow(1)) << false << LiveFailure::NoPort;
+        << liveShowPayload(tooBig) << false << false << LiveFailure::TooBig;
+    QTest::newRow("no port") << liveShowPayload(stillShow(1)) << false << false
+                             << LiveFailure::NoPort;
     QTest::newRow("a device that does not greet")
-        << liveShowPayload(stillShow(1)) << true << LiveFailure::NoPlayer;
+        << liveShowPayload(stillShow(1)) << true << false << LiveFailure::NoPlayer;
+    QTest::newRow("a Mega holding an Arduino sketch")
+        << liveShowPayload(stillShow(1)) << false << true << LiveFailure::NoPlayer;
 }
 
 void TestLive::refused()
 {
     QFETCH(QByteArray, payload);
     QFETCH(bool, board);
+    QFETCH(bool, sketch);
     QFETCH(LiveFailure, failure);
     int master = -1;
     QString port = QStringLiteral("/nonexistent/ttyACM0");
+    VirtualBoard mega;
+    if (sketch) {
+        SketchCompiler compiler;
+        const QString elf = compiler.compile(testPatternCode().toUtf8());
+        QVERIFY(!elf.isEmpty());
+        QProcess objcopy;
+        objcopy.start(QStringLiteral("avr-objcopy"), {"-O", "binary", elf, elf + ".bin"});
+        QVERIFY(objcopy.waitForFinished() && objcopy.exitCode() == 0);
+        QFile flash(elf + ".bin");
+        QVERIFY(flash.open(QIODevice::ReadOnly));
+        port = mega.start(1000, flash.readAll());
+    }
     if (board) {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
@@ -166,14 +225,15 @@ void TestLive::linesFromStandardInput()
 }
 
 // Noise, a damaged frame and frames the player cannot take: each refused
-// with its reason, and the sign goes on with its burnt show.
+// with its reason, and the sign goes on with its burnt show; then half a
+// frame and random ones, which change nothing either.
 void TestLive::wrongMessagesChangeNothing()
 {
     VirtualBoard board;
-    const QString port = board.start(600);
+    const QString port = board.start(1200, burntImage(showImage(stillShow(0x00ff))));
     QVERIFY(!port.isEmpty());
-    const std::atomic<bool> cancel = false;
-    QCOMPARE(burnImage(port, showImage(stillShow(0x00ff)), cancel).failure, BoardFailure::None);
+    // Out of its bootloader, into the player.
+    QCOMPARE(LiveLink().open(port).failure, LiveFailure::None);
 
     const QByteArray show = liveShowPayload(stillShow(0x0f0f));
     QByteArray damaged = liveFrame({1, LIVE_SHOW, show});
@@ -210,8 +270,24 @@ void TestLive::wrongMessagesChangeNothing()
         QCOMPARE(answer->type, quint8(LIVE_FAILED));
         QCOMPARE(answer->payload, QByteArray(1, char(wrong.error)));
     }
+    // Half a frame, then a thousand random ones: none of them is taken, and
+    // a show sent afterwards is.
+    QVERIFY(line.write(liveFrame({5, LIVE_SHOW, show}).left(60),
+                       SerialLine::Clock::now() + std::chrono::seconds(1)));
+    QTest::qWait(LIVE_FRAME_TIMEOUT_MS + 100);
+    QRandomGenerator random(7);
+    QByteArray junk;
+    for (int i = 0; i < 1000; ++i) {
+        const quint16 length = quint16(random.bounded(40));
+        junk += char(LIVE_START) + QByteArray(reinterpret_cast<const char *>(&length), 2);
+        for (int k = 0; k < 2 + length + 4; ++k)
+            junk += char(random.bounded(256));
+    }
+    QVERIFY(line.write(junk, SerialLine::Clock::now() + std::chrono::seconds(10)));
     line.close();
-    QCOMPARE(framesShown(board.runs()), QList<quint16>{0x00ff});
+    QCOMPARE(sendLive(port, LIVE_SHOW, liveShowPayload(stillShow(0x3c3c))).failure,
+             LiveFailure::None);
+    QCOMPARE(framesShown(board.runs()), (QList<quint16>{0x00ff, 0x3c3c}));
 }
 
 // A line that never stops (a terminal typing, a stream of noise) takes time
