@@ -8,8 +8,10 @@
 // after one character of its title changed within 2 s; the show's image within
 // 100 ms. Live shows to a board that plays a burnt show: the line opened
 // while the board is in its bootloader (as an open resets it) until the
-// player greets, within 0.5 s; a line of text sent on an open line until the
-// player has taken it, within 100 ms.
+// player greets, within 0.5 s; on an open line, a line of 20 characters until
+// the player has taken it, within 150 ms, and the longest classic show that
+// fits its memory within 1.3 times its floor (its frame at 115200 baud) and
+// 20 ms.
 #include "board/BoardJob.h"
 #include "board/LiveShow.h"
 #include "board/PagePlan.h"
@@ -169,7 +171,8 @@ void liveOpen(benchmark::State &state)
     }
 }
 
-void liveLine(benchmark::State &state)
+// Times the sending of payload on a line already open to a playing board.
+void timeLive(benchmark::State &state, const QByteArray &payload)
 {
     QTemporaryDir dir;
     QProcess board;
@@ -177,18 +180,40 @@ void liveLine(benchmark::State &state)
     LiveLink link;
     if (link.open(port).failure != LiveFailure::None)
         return state.SkipWithError("no greeting");
-    Show show;
-    show.scenes = {{QStringLiteral("一號請到三號櫃台"), Effect::Pages}};
-    const QByteArray payload = liveShowPayload(signShow(show, sampleShow(show)));
     for (auto _ : state) {
         const auto start = Clock::now();
         if (link.send(LIVE_SHOW, payload).failure != LiveFailure::None)
             return state.SkipWithError("the sign did not take it");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    const double floor = (payload.size() + 9) * 10.0 / 115200;
     state.counters["bytes"] = double(payload.size());
+    state.counters["floor_ms"] = floor * 1000;
     board.kill();
     board.waitForFinished();
+}
+
+void liveLine(benchmark::State &state)
+{
+    Show show;
+    show.scenes = {{QStringLiteral("一號請到三號櫃台辦理。二號請到五號櫃台"), Effect::RunLeft}};
+    timeLive(state, liveShowPayload(signShow(show, sampleShow(show))));
+}
+
+// The classic show with the longest text the player's memory takes.
+void liveFull(benchmark::State &state)
+{
+    GlyphCanvas canvas;
+    QByteArray payload;
+    for (int length = 1;; ++length) {
+        const QByteArray longer = liveShowPayload(signClassic(
+            sampleTexts(kDefaultTitle, kDefaultText.repeated(4).left(length), canvas, 0)));
+        if (longer.size() > kLiveShowBytes)
+            break;
+        payload = longer;
+        state.counters["characters"] = length;
+    }
+    timeLive(state, payload);
 }
 
 void showImage7000(benchmark::State &state)
@@ -231,6 +256,10 @@ int main(int argc, char *argv[])
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+    benchmark::RegisterBenchmark("live/full", liveFull)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -587,8 +587,8 @@ int main(void)
     DDRB = 0xFF;
     DDRC = 0xFF;
     TCCR1B = 1 << CS10;
-    UBRR0 = UART_DIVISOR;
     UCSR0A = 1 << U2X0;
+    UBRR0 = UART_DIVISOR;
     UCSR0B = 1 << RXEN0 | 1 << TXEN0 | 1 << RXCIE0;
     crc_init();
     image_ok = image_valid();

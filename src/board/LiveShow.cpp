@@ -145,8 +145,9 @@ public:
             return fail(LiveFailure::TooBigToKeep);
         if (!m_greeting)
             return fail(LiveFailure::NoPlayer);
+        // Twice the wire's time: USB-serial chips and drivers take their share.
         const milliseconds wait =
-            kAnswerTime + milliseconds(int((payload.size() + 9) * kByteMilliseconds));
+            kAnswerTime + milliseconds(int(2 * (payload.size() + 9) * kByteMilliseconds));
         std::optional<LiveFrame> answer;
         // Noise just before a frame can hide its start: once more, after the
         // player has dropped what it took for a frame. A sign still keeping

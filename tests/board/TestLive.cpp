@@ -297,6 +297,7 @@ void TestLive::scansOnWhileBytesArrive()
     VirtualBoard board;
     const QString port = board.start(300, burntImage(showImage(stillShow(0x00ff))));
     QVERIFY(!port.isEmpty());
+    QCOMPARE(LiveLink().open(port).failure, LiveFailure::None);
     SerialLine line;
     QVERIFY(line.open(port));
     // About 2 s of 115200 baud, the whole run.
