@@ -286,7 +286,7 @@ void TestUpload::showUploadRunsAsModelled()
 // the long text's pages stay as they were.
 void TestUpload::titleEditWritesLittle()
 {
-    const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(40)};
+    const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(100)};
     const QStringList edited = QStringList{"--title", QStringLiteral("特價")} + longText;
     const QByteArray held = imageOf(longText, m_dir.path());
     const QByteArray image = imageOf(edited, m_dir.path());
@@ -318,7 +318,7 @@ void TestUpload::titleEditWritesLittle()
 // A burn killed half way leaves a board the next burn writes whole.
 void TestUpload::killedBurnRepaired()
 {
-    const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(100)};
+    const QStringList longText{"--text", QStringLiteral("跑馬燈節目秀").repeated(40)};
     const QByteArray image = imageOf(longText, m_dir.path());
     QVERIFY(!image.isEmpty());
     VirtualBoard board;
