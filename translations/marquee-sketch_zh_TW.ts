@@ -289,8 +289,8 @@
         <translation>從 PATH 讀取標題（UTF-8；「-」表示標準輸入）。</translation>
     </message>
     <message>
-        <source>Read the text from PATH (UTF-8; - for standard input).</source>
-        <translation>從 PATH 讀取文字（UTF-8；「-」表示標準輸入）。</translation>
+        <source>Read the text from PATH (UTF-8; - for standard input, which with --live shows each line as it comes).</source>
+        <translation>從 PATH 讀取文字（UTF-8；「-」表示標準輸入，搭配 --live 時每讀到一行就顯示一行）。</translation>
     </message>
     <message>
         <source>The face: %1.</source>

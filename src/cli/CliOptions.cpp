@@ -68,7 +68,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
         "title-file", Messages::tr("Read the title from PATH (UTF-8; - for standard input)."),
         QStringLiteral("PATH"));
     const QCommandLineOption textFile(
-        "text-file", Messages::tr("Read the text from PATH (UTF-8; - for standard input)."),
+        "text-file",
+        Messages::tr("Read the text from PATH (UTF-8; - for standard input, which with --live "
+                     "shows each line as it comes)."),
         QStringLiteral("PATH"));
     const QCommandLineOption face("face",
                                   Messages::tr("The face: %1.").arg(Messages::faceChoices()),
