@@ -17,7 +17,7 @@ void LiveJob::open(const QString &port)
         m_thread.join();
     m_open = true;
     m_pending.reset();
-    m_stopping = m_quitting = m_quit = false;
+    m_stopping = m_quit = false;
     m_thread = std::thread([this, port] {
         run(port);
         QMetaObject::invokeMethod(this, [this] {
@@ -50,7 +50,7 @@ void LiveJob::close()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_quitting = m_quit = true;
+        m_quit = true;
     }
     m_wake.notify_one();
 }
@@ -69,8 +69,8 @@ void LiveJob::run(QString port)
         return report(opened, false);
     for (;;) {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [this] { return m_quitting || m_stopping || m_pending; });
-        if (m_quitting)
+        m_wake.wait(lock, [this] { return m_quit || m_stopping || m_pending; });
+        if (m_quit)
             return;
         if (m_stopping) {
             lock.unlock();
@@ -80,9 +80,7 @@ void LiveJob::run(QString port)
         lock.unlock();
         const LiveResult sent = link.send(LIVE_SHOW, payload);
         report(sent, false);
-        // Too big or refused leaves the line as good as it was.
-        if (sent.failure != LiveFailure::None && sent.failure != LiveFailure::TooBig &&
-            sent.failure != LiveFailure::TooBigToKeep && sent.failure != LiveFailure::Refused)
+        if (sent.endsLine())
             return;
     }
 }

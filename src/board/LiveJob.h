@@ -48,7 +48,6 @@ private:
     std::condition_variable m_wake;
     std::optional<QByteArray> m_pending; // guarded by m_mutex
     bool m_stopping = false;             // guarded by m_mutex
-    bool m_quitting = false;             // guarded by m_mutex
-    std::atomic<bool> m_quit = false;    // m_quitting, for the line's waits
+    std::atomic<bool> m_quit = false;    // set under m_mutex; the line's waits read it
     bool m_open = false;                 // the event loop's
 };

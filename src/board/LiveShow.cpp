@@ -41,6 +41,22 @@ bool keeps(const QByteArray &payload)
     return payload.size() > 1 && (quint8(payload[1]) & LIVE_KEEP);
 }
 
+// Sending payload to port as far as its size decides it: past what the
+// player keeps through power cuts, or past limit, what it takes at all.
+LiveResult sizeChecked(const QString &port, live_type type, const QByteArray &payload,
+                       qsizetype limit)
+{
+    LiveResult result;
+    result.port = port;
+    result.payloadBytes = payload.size();
+    result.kept = type == LIVE_SHOW && keeps(payload);
+    if (result.kept && payload.size() > kLiveKeepBytes)
+        result.failure = LiveFailure::TooBigToKeep;
+    else if (payload.size() > limit)
+        result.failure = LiveFailure::TooBig;
+    return result;
+}
+
 } // namespace
 
 QByteArray liveShowPayload(const SignShow &show, bool keep)
@@ -135,14 +151,10 @@ public:
 
     LiveResult send(live_type type, const QByteArray &payload)
     {
-        m_result.failure = LiveFailure::None;
-        m_result.detail.clear();
-        m_result.payloadBytes = payload.size();
-        m_result.kept = type == LIVE_SHOW && keeps(payload);
-        if (payload.size() > (m_greeting ? m_greeting->show_bytes : kLiveShowBytes))
-            return fail(LiveFailure::TooBig);
-        if (m_result.kept && payload.size() > kLiveKeepBytes)
-            return fail(LiveFailure::TooBigToKeep);
+        m_result = sizeChecked(m_port, type, payload,
+                               m_greeting ? m_greeting->show_bytes : kLiveShowBytes);
+        if (m_result.failure != LiveFailure::None)
+            return m_result;
         if (!m_greeting)
             return fail(LiveFailure::NoPlayer);
         // Twice the wire's time: USB-serial chips and drivers take their share.
@@ -259,15 +271,15 @@ private:
             lineFailed();
             return std::nullopt;
         }
-        return awaitAnswer(Clock::now() + wait, frame);
+        return awaitAnswer(Clock::now() + wait, frame.sequence);
     }
 
-    // The answer to question: a frame with its sequence number.
-    std::optional<LiveFrame> awaitAnswer(Clock::time_point deadline, const LiveFrame &question)
+    // The answer to the frame with sequence.
+    std::optional<LiveFrame> awaitAnswer(Clock::time_point deadline, quint8 sequence)
     {
         for (;;) {
             while (std::optional<LiveFrame> frame = m_frames.next())
-                if (frame->sequence == question.sequence && frame->type != LIVE_GREETING)
+                if (frame->sequence == sequence && frame->type != LIVE_GREETING)
                     return frame;
             const QByteArray bytes = m_line.read(1, deadline);
             if (bytes.isEmpty()) {
@@ -314,17 +326,12 @@ LiveResult LiveLink::send(live_type type, const QByteArray &payload)
 
 LiveResult sendLive(const QString &port, live_type type, const QByteArray &payload)
 {
-    LiveLink link;
-    LiveResult result;
-    result.port = SerialLine::portName(port);
-    result.payloadBytes = payload.size();
-    result.kept = type == LIVE_SHOW && keeps(payload);
     // Refused before the port is opened, so before the board is reset.
-    if (payload.size() > (result.kept ? kLiveKeepBytes : kLiveShowBytes)) {
-        result.failure = result.kept ? LiveFailure::TooBigToKeep : LiveFailure::TooBig;
-        return result;
-    }
-    if (result = link.open(port); result.failure != LiveFailure::None)
-        return result;
+    if (LiveResult sized = sizeChecked(SerialLine::portName(port), type, payload, kLiveShowBytes);
+        sized.failure != LiveFailure::None)
+        return sized;
+    LiveLink link;
+    if (const LiveResult opened = link.open(port); opened.failure != LiveFailure::None)
+        return opened;
     return link.send(type, payload);
 }

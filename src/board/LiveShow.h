@@ -68,6 +68,14 @@ struct LiveResult
     QString port;
     qsizetype payloadBytes = 0;
     bool kept = false; // a show the sign was asked to keep through power cuts
+
+    // Whether the line is lost with it: a show too big or refused leaves it
+    // as good as it was, for the next one.
+    bool endsLine() const
+    {
+        return failure != LiveFailure::None && failure != LiveFailure::TooBig &&
+               failure != LiveFailure::TooBigToKeep && failure != LiveFailure::Refused;
+    }
 };
 
 // The line to a running sign's player, held open between messages: after

@@ -166,8 +166,7 @@ JobResult liveLines(const CliOptions &options, QIODevice &in, QIODevice &err)
         if (sent.failure == LiveFailure::None)
             continue;
         result = JobResult::failed(Messages::live(sent, false));
-        if (sent.failure != LiveFailure::TooBig && sent.failure != LiveFailure::TooBigToKeep &&
-            sent.failure != LiveFailure::Refused)
+        if (sent.endsLine())
             return result;
         err.write((result.message + u'\n').toUtf8());
     }

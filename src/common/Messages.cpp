@@ -67,7 +67,7 @@ QString Messages::board(const BoardResult &result, bool testPattern)
                             "in again and burn again")
                              .arg(port);
     case BoardFailure::PermissionDenied:
-        return tr("no permission to open %1; %2").arg(port, howToOpenPort());
+        return noPermission(port);
     case BoardFailure::NoAnswer:
         if (spoiled)
             return tr("the board on %1 stopped answering during the burn, and the sign shows a "
@@ -117,6 +117,11 @@ QString Messages::noPort(const QString &port)
     return tr("there is no port %1; plug the board in and pick its port").arg(port);
 }
 
+QString Messages::noPermission(const QString &port)
+{
+    return tr("no permission to open %1; %2").arg(port, howToOpenPort());
+}
+
 QString Messages::notSerialPort(const QString &port)
 {
     return tr("%1 is not a serial port; pick the board's port, such as %2")
@@ -161,7 +166,7 @@ QString Messages::live(const LiveResult &result, bool clear)
                   "again and send again")
             .arg(port);
     case LiveFailure::PermissionDenied:
-        return tr("no permission to open %1; %2").arg(port, howToOpenPort());
+        return noPermission(port);
     case LiveFailure::NoPlayer:
         return tr("the board on %1 does not answer as the sign's player: it holds an Arduino "
                   "sketch, nothing, or an older player; burn the player first (燒錄, --upload)")

@@ -74,6 +74,7 @@ public:
     static QString needsLive(const QString &option);
     static QString noPort(const QString &port);
     static QString notSerialPort(const QString &port);
+    static QString noPermission(const QString &port);
     static QString sendingLive();
     static QString liveError(int error);
     static QString burnInterrupted(const QString &signalName, bool spoiled);
