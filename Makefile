@@ -42,6 +42,7 @@ package: deps-test build
 bench: deps-test build
 	$(BUILD)/bin/marquee-bench
 	$(BUILD)/bin/marquee-bench-upload
+	$(BUILD)/bin/marquee-bench-clock
 	$(BUILD)/bin/marquee-bench-gif
 	$(BUILD)/bin/marquee-bench-show
 

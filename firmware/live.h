@@ -17,7 +17,7 @@
 #include <stdint.h>
 
 #define LIVE_START 0xA5
-#define LIVE_PROTOCOL 1
+#define LIVE_PROTOCOL 2
 /* A live show's payload: what the player's SRAM holds twice, the one playing
  * and the one arriving. */
 #define LIVE_SHOW_BYTES 3000U
@@ -37,6 +37,7 @@ enum live_type {
     LIVE_HELLO = 0x01, /* no payload; answered with a greeting */
     LIVE_SHOW = 0x02,  /* struct live_show_head, its scenes, its column words */
     LIVE_CLEAR = 0x03, /* no payload: back to the burnt show */
+    LIVE_TIME = 0x04,  /* struct live_time: sets the sign's clock */
     /* board to PC */
     LIVE_GREETING = 0x80, /* struct live_greeting */
     LIVE_DONE = 0x81,     /* no payload */
@@ -44,12 +45,13 @@ enum live_type {
 };
 
 enum live_error {
-    LIVE_BAD_CHECK = 1,   /* the CRC does not match: nothing changed */
-    LIVE_TOO_BIG = 2,     /* the payload is longer than the player takes */
+    LIVE_BAD_CHECK = 1, /* the CRC does not match: nothing changed */
+    LIVE_TOO_BIG = 2,   /* the payload is longer than the player takes */
     LIVE_UNKNOWN_TYPE = 3,
-    LIVE_BAD_SHOW = 4,    /* a show whose scenes reach past its columns, or plays nothing */
+    LIVE_BAD_SHOW = 4, /* a show whose scenes reach past its columns, or plays nothing */
     LIVE_TOO_BIG_TO_KEEP = 5,
-    LIVE_BUSY = 6 /* a show is still being kept: send again in a moment */
+    LIVE_BUSY = 6,    /* a show is still being kept: send again in a moment */
+    LIVE_BAD_TIME = 7 /* a time past 2099, or no time at all */
 };
 
 struct live_greeting
@@ -60,15 +62,28 @@ struct live_greeting
     uint32_t image_check; /* the burnt image's root.check; 0 when it holds none */
     uint16_t free_ram;    /* bytes of SRAM no one uses */
     uint16_t eeprom_bytes;
+    uint32_t clock; /* the sign's time as show_clock.h counts it */
+};
+
+/* The PC's local time: seconds as show_clock.h counts them, and the
+ * milliseconds into the next. A clock module, when there is one, is set at
+ * the next whole second. */
+struct live_time
+{
+    uint32_t seconds;
+    uint16_t milliseconds;
+    uint16_t reserved;
 };
 
 /* A live show's payload starts so; then scene_count struct show_scene, whose
- * columns field is a byte offset from the payload's start; then the words. */
+ * columns field (and the glyph table's and pieces' columns) is a byte offset
+ * from the payload's start; then the words. */
 struct live_show_head
 {
     uint8_t brightness; /* 1..8 */
     uint8_t flags;      /* LIVE_KEEP: keep it through power cuts */
     uint16_t scene_count;
+    struct show_times times;
 };
 
 /* At the start of a keep slot; the show's payload follows. */

@@ -4,7 +4,11 @@
  * 100 us, then dark for the rest. At power-on every page of the image is
  * checked against its CRC; an image that fails shows a single dim dot walking
  * along the bottom row. While it plays it listens on its USB serial line for
- * live shows (live.h), which it plays from SRAM by the same steps. */
+ * live shows (live.h), which it plays from SRAM by the same steps.
+ *
+ * It keeps the time (show_clock.h) from its crystal, set by the PC and, with
+ * a DS3231 clock module on the I2C pins, read from it at power-on; fields in
+ * a scene show it, and scenes and dimming follow it. */
 #include "live.h"
 
 #include <avr/eeprom.h>
@@ -12,6 +16,8 @@
 #include <avr/io.h>
 #include <avr/pgmspace.h>
 #include <string.h>
+#include <util/atomic.h>
+#include <util/delay.h>
 
 #define COLUMNS 64
 #define ROWS 16
@@ -25,10 +31,41 @@
 #define UART_DIVISOR 16
 /* Columns in the time a stalled frame is given. */
 #define FRAME_TIMEOUT_COLUMNS (LIVE_FRAME_TIMEOUT_MS * 10U)
+/* A DS3231 (or a DS1307 or DS1338: the time registers agree) at 100 kHz;
+ * a bus that hangs is given up after about a millisecond a byte. */
+#define RTC_ADDRESS 0x68
+#define TWI_DIVISOR 72
+#define TWI_PATIENCE 4000U
+#define TWI_START 0x08
+#define TWI_RESTART 0x10
+#define TWI_WRITE_ACKED 0x18
+#define TWI_DATA_ACKED 0x28
+#define TWI_READ_ACKED 0x40
+#define TWI_GOT_ACKED 0x50
+#define TWI_GOT_LAST 0x58
+#define RTC_REGISTERS 16
+#define RTC_STATUS 0x0F
+#define RTC_STOPPED 0x80 /* the status's oscillator-stop flag, the seconds' clock halt */
 
 static uint16_t a[COLUMNS];
 static struct show_root root;
 static struct show_scene scene;
+/* What the show playing does by the clock. */
+static struct show_times times;
+/* The step on the matrix, drawn again when its fields change: its first
+ * column, and a scroll's rows up (or, negative, down). */
+static int32_t step_first;
+static int8_t step_shift;
+
+/* The clock: seconds as show_clock.h counts them, and the cycles into the
+ * next, counted by Timer 1's overflows. */
+static volatile uint32_t clock_seconds = SHOW_CLOCK_UNKNOWN;
+static volatile int32_t clock_cycles;
+/* The second the calendar and the matrix's fields were last made for. */
+static uint32_t ticked = SHOW_CLOCK_UNKNOWN - 1;
+static struct show_calendar calendar;
+/* The second at which the clock module is to be set: whole seconds there. */
+static uint32_t rtc_due = SHOW_CLOCK_UNKNOWN;
 /* The CRC table a byte at a time, split by byte of the entry and page aligned,
  * so that a look-up is a register move: a whole flash checks in about 0.35 s,
  * where bit by bit took 1.2 s. */
@@ -48,6 +85,7 @@ static const uint8_t *live;
 static uint8_t *arriving = live_buffers[0];
 static uint8_t image_ok;
 static uint8_t brightness;
+static uint8_t show_brightness;
 /* A whole frame has arrived and waits for the end of the scan; then the show
  * starts again from its first scene. */
 static uint8_t pending;
@@ -155,7 +193,7 @@ static uint8_t image_valid(void)
         root.brightness > 8 || root.scene_count == 0 || root.header < SHOW_PLAYER_ADDRESS ||
         root.header > root.data || root.data > end || end > MEGA_APP_END)
         return 0;
-    uint32_t entry = root.header + (uint32_t)root.scene_count * sizeof scene;
+    uint32_t entry = root.header + sizeof times + (uint32_t)root.scene_count * sizeof scene;
     if (entry + (end - root.data + block - 1) / block * 4 > root.data)
         return 0;
     uint32_t crc = crc32_far(0xFFFFFFFFUL, SHOW_ROOT_ADDRESS, sizeof root - sizeof root.check);
@@ -169,6 +207,134 @@ static uint8_t image_valid(void)
         if (!matches(at, end - at < block ? end - at : block, want))
             return 0;
     }
+    return 1;
+}
+
+ISR(TIMER1_OVF_vect)
+{
+    clock_cycles += 0x10000L;
+    if (clock_cycles >= (int32_t)F_CPU) {
+        clock_cycles -= (int32_t)F_CPU;
+        if (clock_seconds != SHOW_CLOCK_UNKNOWN)
+            clock_seconds++;
+    }
+}
+
+static uint32_t clock_now(void)
+{
+    uint32_t now;
+    ATOMIC_BLOCK(ATOMIC_RESTORESTATE)
+    {
+        now = clock_seconds;
+    }
+    return now;
+}
+
+/* One step on the I2C bus; its status, or 0 when the bus hung. A byte takes
+ * nine clock periods, 90 us: TWINT is read only after them, as simavr does
+ * not clear it while it works. */
+static uint8_t twi(uint8_t control)
+{
+    TWCR = control | 1 << TWINT | 1 << TWEN;
+    _delay_us(100);
+    for (uint16_t n = 0; !(TWCR & (1 << TWINT)); n++)
+        if (n == TWI_PATIENCE)
+            return 0;
+    return TWSR & 0xF8;
+}
+
+/* Whether the byte went out and was acknowledged. */
+static uint8_t twi_send(uint8_t byte, uint8_t acked)
+{
+    TWDR = byte;
+    const uint8_t status = twi(0);
+    /* simavr reports an address written as a data byte. */
+    return status == acked || (acked == TWI_WRITE_ACKED && status == TWI_DATA_ACKED);
+}
+
+/* Points the module at its first register; 0 when no module answers. */
+static uint8_t rtc_select(void)
+{
+    return twi(1 << TWSTA) == TWI_START && twi_send(RTC_ADDRESS << 1, TWI_WRITE_ACKED) &&
+           twi_send(0, TWI_DATA_ACKED);
+}
+
+static void twi_stop(void)
+{
+    TWCR = 1 << TWINT | 1 << TWEN | 1 << TWSTO;
+}
+
+static uint8_t from_bcd(uint8_t bcd)
+{
+    return (uint8_t)((bcd >> 4) * 10 + (bcd & 0x0F));
+}
+
+static uint8_t to_bcd(uint8_t value)
+{
+    return (uint8_t)(value / 10 << 4 | value % 10);
+}
+
+/* The module's time, when there is a module and its time held. */
+static void rtc_read(void)
+{
+    uint8_t r[RTC_REGISTERS];
+    uint8_t ok = rtc_select() && twi(1 << TWSTA) == TWI_RESTART &&
+                 twi_send(RTC_ADDRESS << 1 | 1, TWI_READ_ACKED);
+    for (uint8_t i = 0; ok && i < RTC_REGISTERS; i++) {
+        const uint8_t last = i == RTC_REGISTERS - 1;
+        ok = twi(last ? 0 : 1 << TWEA) == (last ? TWI_GOT_LAST : TWI_GOT_ACKED);
+        r[i] = TWDR;
+    }
+    twi_stop();
+    if (!ok || (r[0] & RTC_STOPPED) || (r[RTC_STATUS] & RTC_STOPPED))
+        return;
+    const uint8_t second = from_bcd(r[0]);
+    const uint8_t minute = from_bcd(r[1]);
+    /* 12-hour mode: 12 AM is 0. */
+    const uint8_t hour =
+        r[2] & 0x40 ? from_bcd(r[2] & 0x1F) % 12 + (r[2] & 0x20 ? 12 : 0) : from_bcd(r[2] & 0x3F);
+    const uint8_t mday = from_bcd(r[4]);
+    const uint8_t month = from_bcd(r[5] & 0x1F);
+    const uint16_t year = 2000 + from_bcd(r[6]);
+    if (second > 59 || minute > 59 || hour > 23 || month < 1 || month > 12 || mday < 1 ||
+        mday > show_month_days(month, year) || year > SHOW_LAST_YEAR)
+        return;
+    clock_seconds = show_day(year, month, mday) * SHOW_DAY_SECONDS + (uint32_t)hour * 3600 +
+                    minute * 60U + second;
+}
+
+/* The module set to the clock's time, at a whole second. */
+static void rtc_write(void)
+{
+    const uint8_t r[] = {to_bcd(calendar.second),
+                         to_bcd(calendar.minute),
+                         to_bcd(calendar.hour),
+                         (uint8_t)(calendar.weekday + 1),
+                         to_bcd(calendar.mday),
+                         to_bcd(calendar.month),
+                         to_bcd((uint8_t)(calendar.year - 2000))};
+    uint8_t ok = rtc_select();
+    for (uint8_t i = 0; ok && i < sizeof r; i++)
+        ok = twi_send(r[i], TWI_DATA_ACKED);
+    twi_stop();
+    /* The oscillator-stop flag cleared: the time holds from now on. */
+    if (ok && twi(1 << TWSTA) == TWI_START && twi_send(RTC_ADDRESS << 1, TWI_WRITE_ACKED) &&
+        twi_send(RTC_STATUS, TWI_DATA_ACKED))
+        twi_send(0, TWI_DATA_ACKED);
+    twi_stop();
+}
+
+static uint8_t set_clock(const struct live_time *time)
+{
+    if (time->milliseconds > 999 || time->seconds >= SHOW_DAYS * SHOW_DAY_SECONDS)
+        return 0;
+    ATOMIC_BLOCK(ATOMIC_RESTORESTATE)
+    {
+        clock_seconds = time->seconds;
+        /* The next overflow adds what Timer 1 has not yet counted. */
+        clock_cycles = (int32_t)time->milliseconds * (int32_t)(F_CPU / 1000) - (int32_t)TCNT1;
+    }
+    rtc_due = time->seconds + 1;
     return 1;
 }
 
@@ -229,26 +395,52 @@ static void fail(uint8_t error)
 static void greet(void)
 {
     extern char __heap_start;
-    struct live_greeting greeting = {LIVE_PROTOCOL, SHOW_VERSION, LIVE_SHOW_BYTES,
+    struct live_greeting greeting = {LIVE_PROTOCOL,
+                                     SHOW_VERSION,
+                                     LIVE_SHOW_BYTES,
                                      image_ok ? root.check : 0,
-                                     (uint16_t)(SP - (uint16_t)&__heap_start), E2END + 1};
+                                     (uint16_t)(SP - (uint16_t)&__heap_start),
+                                     E2END + 1,
+                                     clock_now()};
     send_frame(LIVE_GREETING, &greeting, sizeof greeting);
+}
+
+/* Whether columns words from at lie in a payload of length. */
+static uint8_t inside(uint32_t at, uint32_t columns, uint32_t words, uint16_t length)
+{
+    return at >= words && columns <= length && at + 2 * columns <= length;
 }
 
 static uint8_t show_sound(const uint8_t *show, uint16_t length)
 {
     const struct live_show_head *head = (const struct live_show_head *)show;
     if (length < sizeof *head || head->brightness < 1 || head->brightness > 8 ||
-        head->scene_count == 0 ||
+        head->times.night_brightness > 8 || head->scene_count == 0 ||
         (uint32_t)head->scene_count * sizeof scene > length - sizeof *head)
         return 0;
     const uint32_t words = sizeof *head + (uint32_t)head->scene_count * sizeof scene;
+    const uint32_t glyphs = head->times.glyphs;
+    struct show_piece piece;
+    for (uint8_t g = 0; glyphs && g < SHOW_GLYPHS; g++) {
+        if (!inside(glyphs + g * sizeof piece, sizeof piece / 2, words, length))
+            return 0;
+        memcpy(&piece, show + glyphs + g * sizeof piece, sizeof piece);
+        if (!inside(piece.columns, piece.width, words, length))
+            return 0;
+    }
     for (uint16_t n = 0; n < head->scene_count; n++) {
         struct show_scene s;
         memcpy(&s, show + sizeof *head + n * sizeof s, sizeof s);
-        if (s.effect >= SHOW_EFFECT_COUNT || s.repeat == 0 || s.columns < words ||
-            s.width > length || s.columns + 2 * s.width > length)
+        if (s.effect >= SHOW_EFFECT_COUNT || s.repeat == 0 ||
+            !inside(s.columns, s.pieces ? s.pieces * sizeof piece / 2 : s.width, words, length))
             return 0;
+        for (uint8_t p = 0; p < s.pieces; p++) {
+            memcpy(&piece, show + s.columns + p * sizeof piece, sizeof piece);
+            if (piece.field >= SHOW_FIELD_COUNT || (piece.field != SHOW_FIELD_TEXT && !glyphs) ||
+                (piece.field == SHOW_FIELD_TEXT &&
+                 !inside(piece.columns, piece.width, words, length)))
+                return 0;
+        }
     }
     return 1;
 }
@@ -435,6 +627,15 @@ static void settle(void)
         live = 0;
         forget_kept();
         break;
+    case LIVE_TIME: {
+        struct live_time time;
+        memcpy(&time, arriving, sizeof time);
+        if (frame.length != sizeof time || !set_clock(&time))
+            fail(LIVE_BAD_TIME);
+        else
+            send_frame(LIVE_DONE, 0, 0);
+        return;
+    }
     case LIVE_SHOW: {
         const uint8_t keeps = ((const struct live_show_head *)arriving)->flags & LIVE_KEEP;
         /* The show being kept is read until its last byte is written. */
@@ -464,12 +665,107 @@ static void settle(void)
     send_frame(LIVE_DONE, 0, 0);
 }
 
+static void fetch(void *to, uint32_t address, uint16_t bytes)
+{
+    if (live)
+        memcpy(to, live + (uint16_t)address, bytes);
+    else
+        memcpy_PF(to, address, bytes);
+}
+
+/* Puts width columns from address, at column x of the scene, into the
+ * matrix showing the scene from column first on. */
+static void place(int32_t x, uint32_t address, uint32_t width, int32_t first)
+{
+    const int32_t at = x - first;
+    const int32_t from = at < 0 ? -at : 0;
+    const int32_t to = (int32_t)width < COLUMNS - at ? (int32_t)width : COLUMNS - at;
+    if (from < to)
+        fetch(a + at + from, address + 2 * (uint32_t)from, (uint16_t)(2 * (to - from)));
+}
+
+/* The 64 columns of the scene from column first on; dark outside its width.
+ * A scene with fields is put together piece by piece, glyph by glyph, at the
+ * calendar's time, and its width measured as it is. */
+static void window(int32_t first)
+{
+    memset(a, 0, sizeof a);
+    if (!scene.pieces) {
+        place(0, scene.columns, scene.width, first);
+        return;
+    }
+    int32_t x = 0;
+    for (uint8_t p = 0; p < scene.pieces; p++) {
+        struct show_piece piece;
+        fetch(&piece, scene.columns + p * sizeof piece, sizeof piece);
+        if (piece.field == SHOW_FIELD_TEXT) {
+            place(x, piece.columns, piece.width, first);
+            x += (int32_t)piece.width;
+            continue;
+        }
+        uint8_t glyphs[SHOW_FIELD_GLYPHS];
+        const uint8_t n = show_field_glyphs(piece.field, piece.columns, &calendar, glyphs);
+        for (uint8_t g = 0; g < n; g++) {
+            fetch(&piece, times.glyphs + glyphs[g] * sizeof piece, sizeof piece);
+            place(x, piece.columns, piece.width, first);
+            x += (int32_t)piece.width;
+        }
+    }
+    scene.width = (uint32_t)x;
+}
+
+static void draw(void)
+{
+    window(step_first);
+    if (step_shift > 0)
+        for (uint8_t j = 0; j < COLUMNS; j++)
+            a[j] <<= step_shift;
+    else if (step_shift < 0)
+        for (uint8_t j = 0; j < COLUMNS; j++)
+            a[j] >>= -step_shift;
+}
+
+static void step(int32_t first, int8_t shift)
+{
+    step_first = first;
+    step_shift = shift;
+    draw();
+}
+
+/* The show's brightness, or its night's by the calendar. */
+static void dim(void)
+{
+    const uint8_t night =
+        times.night_brightness && calendar.known &&
+        show_within(times.night_from, times.night_to, calendar.hour * 60U + calendar.minute);
+    brightness = night ? times.night_brightness : show_brightness;
+}
+
+/* Once a second: the calendar, the brightness, the clock module when it is
+ * due, and the fields on the matrix. */
+static void tick(void)
+{
+    const uint32_t now = clock_now();
+    if (now == ticked)
+        return;
+    ticked = now;
+    show_calendar_at(now, &calendar);
+    dim();
+    if (now == rtc_due && now != SHOW_CLOCK_UNKNOWN) {
+        rtc_write();
+        rtc_due = SHOW_CLOCK_UNKNOWN;
+    }
+    if (scene.pieces)
+        draw();
+}
+
 /* Whether the show must start again, after what arrived during the scan. */
 static uint8_t between(void)
 {
     listen();
     if (pending)
         settle();
+    tick();
     return restart;
 }
 
@@ -479,10 +775,10 @@ static void wait_until(uint16_t time)
         listen();
 }
 
-static void scan(uint16_t scans, uint8_t level)
+static void scan(uint16_t scans)
 {
-    const uint16_t lit = level * EIGHTH_CYCLES;
     for (uint16_t j = 0; j < scans && !between(); j++) {
+        const uint16_t lit = brightness * EIGHTH_CYCLES;
         uint16_t start = TCNT1;
         for (uint8_t i = 0; i < COLUMNS; i++) {
             PORTC = i;
@@ -498,57 +794,55 @@ static void scan(uint16_t scans, uint8_t level)
     }
 }
 
-/* The 64 columns of the scene from column first on; dark outside its width.
- * Copied whole, from flash or SRAM: between two scans time is short. */
-static void window(int32_t first)
+/* A run's or pages' steps, for a scene with fields as wide as it is now. */
+static uint32_t steps(void)
 {
-    const int32_t width = (int32_t)scene.width;
-    const int32_t from = first < 0 ? -first : 0;
-    const int32_t to = width - first < COLUMNS ? width - first : COLUMNS;
-    memset(a, 0, sizeof a);
-    if (from >= to)
-        return;
-    const uint32_t address = scene.columns + 2 * (uint32_t)(first + from);
-    const size_t bytes = 2 * (size_t)(to - from);
-    if (live)
-        memcpy(a + from, live + (uint16_t)address, bytes);
-    else
-        memcpy_PF(a + from, address, bytes);
+    if (!scene.pieces)
+        return scene.steps;
+    if (scene.effect == SHOW_PAGES)
+        return scene.width ? (scene.width + COLUMNS - 1) / COLUMNS : 1;
+    return scene.width + COLUMNS + 1;
 }
 
 /* One play of the scene; cut short when another show is to start. */
 static void play(void)
 {
-    const int32_t w = (int32_t)scene.width;
     switch ((enum show_effect)scene.effect) {
     case SHOW_BLINK:
-        window(0);
-        scan(scene.scans, brightness);
+        step(0, 0);
+        scan(scene.scans);
         if (between())
             return;
-        window(-COLUMNS);
-        scan(scene.off, brightness);
+        step(-COLUMNS, 0);
+        scan(scene.off);
         break;
     case SHOW_SCROLL_UP:
     case SHOW_SCROLL_DOWN:
         for (uint8_t k = 0; k < ROWS && !between(); k++) {
-            window(0);
-            for (uint8_t j = 0; j < COLUMNS; j++)
-                a[j] = scene.effect == SHOW_SCROLL_UP ? a[j] << (15 - k) : a[j] >> (15 - k);
-            scan(scene.scans, brightness);
+            const int8_t rows = (int8_t)(15 - k);
+            step(0, scene.effect == SHOW_SCROLL_UP ? rows : -rows);
+            scan(scene.scans);
         }
         break;
     case SHOW_RUN_LEFT:
+        for (int32_t k = 0; k < (int32_t)steps() && !between(); k++) {
+            step(k - COLUMNS, 0);
+            scan(scene.scans);
+        }
+        break;
     case SHOW_RUN_RIGHT:
-        for (int32_t k = 0; k < (int32_t)scene.steps && !between(); k++) {
-            window(scene.effect == SHOW_RUN_LEFT ? k - COLUMNS : w - k);
-            scan(scene.scans, brightness);
+        for (int32_t k = 0; k < (int32_t)steps() && !between(); k++) {
+            /* Measured first: the run's right end keeps its place. */
+            if (scene.pieces)
+                window(0);
+            step((int32_t)scene.width - k, 0);
+            scan(scene.scans);
         }
         break;
     case SHOW_PAGES:
-        for (int32_t p = 0; p < (int32_t)scene.steps && !between(); p++) {
-            window(p * COLUMNS);
-            scan(scene.scans, brightness);
+        for (int32_t p = 0; p < (int32_t)steps() && !between(); p++) {
+            step(p * COLUMNS, 0);
+            scan(scene.scans);
         }
         break;
     case SHOW_EFFECT_COUNT:
@@ -556,28 +850,59 @@ static void play(void)
     }
 }
 
-/* The live show when there is one, else the burnt one: scene by scene. */
+/* Whether the scene is due now: always, while the clock is not set. */
+static uint8_t due(void)
+{
+    return !calendar.known ||
+           ((scene.days >> calendar.weekday & 1) &&
+            show_within(scene.from, scene.to, calendar.hour * 60U + calendar.minute));
+}
+
+/* The live show when there is one, else the burnt one: scene by scene, those
+ * due now; dark for a moment when none is. */
 static void play_show(void)
 {
     const struct live_show_head *head = (const struct live_show_head *)live;
     const uint16_t count = live ? head->scene_count : root.scene_count;
-    brightness = live ? head->brightness : root.brightness;
+    show_brightness = live ? head->brightness : root.brightness;
+    if (live)
+        times = head->times;
+    else
+        read_far(&times, root.header, sizeof times);
+    scene.pieces = 0;
+    dim();
+    uint8_t played = 0;
     for (uint16_t n = 0; n < count && !between(); n++) {
         if (live)
             memcpy(&scene, live + sizeof *head + n * sizeof scene, sizeof scene);
         else
-            read_far(&scene, root.header + (uint32_t)n * sizeof scene, sizeof scene);
+            read_far(&scene, root.header + sizeof times + (uint32_t)n * sizeof scene, sizeof scene);
+        if (!due())
+            continue;
+        played = 1;
+        /* A scene with fields measured before its steps are counted. */
+        if (scene.pieces)
+            window(0);
         for (uint8_t r = 0; r < scene.repeat && !between(); r++)
             play();
+    }
+    if (!played) {
+        scene.pieces = 0;
+        memset(a, 0, sizeof a);
+        scan(SHOW_IDLE_SCANS);
     }
 }
 
 static void no_show(void)
 {
+    scene.pieces = 0;
+    times.night_brightness = 0;
+    show_brightness = 1;
+    dim();
     for (uint8_t x = 0; x < COLUMNS && !between(); x++) {
         for (uint8_t j = 0; j < COLUMNS; j++)
             a[j] = j == x ? 1U << (ROWS - 1) : 0;
-        scan(15, 1);
+        scan(15);
     }
 }
 
@@ -587,12 +912,15 @@ int main(void)
     DDRB = 0xFF;
     DDRC = 0xFF;
     TCCR1B = 1 << CS10;
+    TIMSK1 = 1 << TOIE1;
+    TWBR = TWI_DIVISOR;
     UCSR0A = 1 << U2X0;
     UBRR0 = UART_DIVISOR;
     UCSR0B = 1 << RXEN0 | 1 << TXEN0 | 1 << RXCIE0;
     crc_init();
     image_ok = image_valid();
     load_kept();
+    rtc_read();
     sei();
     greet();
     for (;;) {

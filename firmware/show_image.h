@@ -5,8 +5,10 @@
  *   page 0         a jump to the player, the root, the commit word, then a
  *                  jump for each further interrupt vector to the player's own
  *   0x100          the player
- *   header         the scene table, then one CRC-32 for each block of column pages
- *   data           the scenes' column words, the narrower scenes first
+ *   header         struct show_times, the scene table, then one CRC-32 for
+ *                  each block of column pages
+ *   data           the scenes' column words, the narrower scenes first; the
+ *                  pieces of scenes with fields and the glyph table last
  *
  * The player checks every page against its CRC at power-on. The program's own
  * burn writes page 0 last, with the commit word after the root; no image file
@@ -18,6 +20,7 @@
 #define SHOW_IMAGE_H
 
 #include "mega2560.h"
+#include "show_clock.h"
 
 #include <stdint.h>
 
@@ -33,19 +36,19 @@
 #define SHOW_VECTORS_END (MEGA_VECTORS * MEGA_VECTOR_BYTES)
 #define SHOW_PLAYER_ADDRESS 0x100UL
 #define SHOW_MAGIC 0x5748534DUL /* "MSHW" */
-#define SHOW_VERSION 1
+#define SHOW_VERSION 2
 
 /* The effects a scene plays, one row each, for the player, the program and
  * the show sketch alike; an effect's number is its place here. Each row: its
  * name here, in C++, in show files, in the windows, in the show sketch's
  * comments, and its scans a step unless a scene says otherwise (blink: the
  * lit part; pages: about a second). */
-#define SHOW_EFFECTS(X)                                                                       \
-    X(SHOW_BLINK, Blink, "blink", "閃爍", "明滅", 101)                                        \
-    X(SHOW_SCROLL_UP, ScrollUp, "scroll-up", "向上捲入", "上捲", 11)                          \
-    X(SHOW_SCROLL_DOWN, ScrollDown, "scroll-down", "向下捲入", "下捲", 11)                    \
-    X(SHOW_RUN_LEFT, RunLeft, "run-left", "向左跑", "左移", 6)                                \
-    X(SHOW_RUN_RIGHT, RunRight, "run-right", "向右跑", "右移", 6)                             \
+#define SHOW_EFFECTS(X)                                                                            \
+    X(SHOW_BLINK, Blink, "blink", "閃爍", "明滅", 101)                                             \
+    X(SHOW_SCROLL_UP, ScrollUp, "scroll-up", "向上捲入", "上捲", 11)                               \
+    X(SHOW_SCROLL_DOWN, ScrollDown, "scroll-down", "向下捲入", "下捲", 11)                         \
+    X(SHOW_RUN_LEFT, RunLeft, "run-left", "向左跑", "左移", 6)                                     \
+    X(SHOW_RUN_RIGHT, RunRight, "run-right", "向右跑", "右移", 6)                                  \
     X(SHOW_PAGES, Pages, "pages", "分頁", "分頁", 154)
 
 #define SHOW_EFFECT_CONSTANT(c, cpp, file, window, sketch, scans) c,
@@ -61,22 +64,28 @@ struct show_root
     uint16_t scene_count;
     uint16_t page_count; /* pages the image spans, page 0 included */
     uint32_t player_crc; /* CRC-32 of the player, from 0x100 up to header */
-    uint32_t header;     /* the scene table; page aligned */
+    uint32_t header;     /* struct show_times and the scene table; page aligned */
     uint32_t data;       /* the first column page; the page CRCs end here */
     uint32_t check;      /* CRC-32 of the fields above, the vectors' jumps and header .. data */
 };
 /* Every CRC here is zlib's: reflected 0xEDB88320, start and end inverted. */
 
+/* A scene with fields has pieces: its columns are where they are, and its
+ * width and the steps of a run or of pages follow the fields' glyphs, which
+ * the player measures as it plays. */
 struct show_scene
 {
-    uint32_t columns; /* its first column word */
+    uint32_t columns; /* its first column word; with pieces: the first piece */
     uint32_t width;   /* columns; dark beyond */
     uint32_t steps;   /* a play's steps: 2 blink, 16 scrolls, runs and pages as counted */
     uint16_t scans;   /* scans a step; blink: the lit part */
     uint16_t off;     /* blink: the dark scans */
     uint8_t effect;   /* enum show_effect */
     uint8_t repeat;   /* plays, 1..255 */
-    uint16_t reserved;
+    uint8_t pieces;   /* struct show_piece at columns; 0: plain columns */
+    uint8_t days;     /* the weekdays it plays on, as bits */
+    uint16_t from;    /* the minutes of the day it plays from .. to */
+    uint16_t to;
 };
 
 #endif

@@ -193,6 +193,26 @@
         <translation>%1 必須是文字</translation>
     </message>
     <message>
+        <source>%1 must be a time of day such as &quot;08:00&quot;</source>
+        <translation>%1 必須是一天中的時刻，例如「08:00」</translation>
+    </message>
+    <message>
+        <source>from and to go together</source>
+        <translation>from 和 to 要一起寫</translation>
+    </message>
+    <message>
+        <source>from and to are the same time, so it never begins; leave both out for the whole day</source>
+        <translation>from 和 to 是同一時刻，永遠不會開始；整天播放請兩個都不寫</translation>
+    </message>
+    <message>
+        <source>days are written with %1, each once, such as &quot;一二三四五&quot;</source>
+        <translation>days 用 %1 寫，每個字最多一次，例如「一二三四五」</translation>
+    </message>
+    <message>
+        <source>days names no day, so it never plays; leave it out for every day</source>
+        <translation>days 沒有寫任何一天，永遠不會播放；每天播放請不寫 days</translation>
+    </message>
+    <message>
         <source>scene %1</source>
         <translation>第 %1 場</translation>
     </message>
@@ -203,6 +223,10 @@
     <message>
         <source>there is no effect &quot;%1&quot;; the effects are %2</source>
         <translation>沒有「%1」這個效果，效果有 %2</translation>
+    </message>
+    <message>
+        <source>it must be an object with from, to and brightness</source>
+        <translation>必須是含有 from、to 和 brightness 的物件</translation>
     </message>
     <message>
         <source>not JSON: %1: %2</source>
@@ -340,6 +364,10 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>把招牌的動畫（和預覽播放的一樣）寫成 GIF 存到 PATH。</translation>
     </message>
     <message>
+        <source>With --gif: the time its clock fields and times of day show, such as &quot;2027-01-17 08:00:00&quot;; the PC&apos;s time when left out.</source>
+        <translation>與 --gif 一起用：時間欄位和播放時段所用的時刻，例如「2027-01-17 08:00:00」；不寫時用電腦的時間。</translation>
+    </message>
+    <message>
         <source>Write the wiring test of the matrix instead of the text&apos;s sketch.</source>
         <translation>寫出 LED 矩陣的接線測試，而不是文字的程式。</translation>
     </message>
@@ -449,12 +477,28 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
         <translation>招牌還在存入上一個節目</translation>
     </message>
     <message>
+        <source>the PC&apos;s clock is set past 2099; set it right</source>
+        <translation>電腦的時鐘設在 2099 年以後，請調整正確</translation>
+    </message>
+    <message>
         <source>error %1</source>
         <translation>錯誤 %1</translation>
     </message>
     <message>
         <source>waiting for the sign to answer…</source>
         <translation>等待招牌回應…</translation>
+    </message>
+    <message>
+        <source>--%1 needs --gif</source>
+        <translation>--%1 需要搭配 --gif</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time from 2000 to 2099; write it as &quot;2027-01-17 08:00:00&quot;</source>
+        <translation>「%1」不是 2000 到 2099 年間的時刻，請寫成「2027-01-17 08:00:00」</translation>
+    </message>
+    <message>
+        <source>its clock is not set, as the sign did not answer after the burn; a live connection or another burn sets it</source>
+        <translation>燒錄後招牌沒有回應，所以時鐘還沒對時；即時連線或再燒錄一次就會對時</translation>
     </message>
     <message>
         <source>the burn was stopped part way, and the sign shows a dot walking along its bottom row until it is burnt again</source>
@@ -556,6 +600,26 @@ Arduino Mega 2560，只寫入變更的部分。</translation>
     <message>
         <source>writing the GIF %1%</source>
         <translation>寫入 GIF %1%</translation>
+    </message>
+    <message>
+        <source>{%1}: there is no date %2; write it as 2027-01-17</source>
+        <translation>{%1}：沒有 %2 這一天，請寫成 2027-01-17</translation>
+    </message>
+    <message>
+        <source>{%1}: the sign counts to dates from %2 to %3</source>
+        <translation>{%1}：招牌只能倒數到 %2 至 %3 年間的日期</translation>
+    </message>
+    <message>
+        <source>{%1} is no field; the fields are %2, and {{ is a brace</source>
+        <translation>{%1} 不是欄位；欄位有 %2，{{ 表示一個大括號</translation>
+    </message>
+    <message>
+        <source>a { with no } after it; write {{ for a brace</source>
+        <translation>{ 後面沒有 }；大括號本身請寫 {{</translation>
+    </message>
+    <message>
+        <source>a scene holds at most %1 fields</source>
+        <translation>一場最多只能有 %1 個欄位</translation>
     </message>
 </context>
 </TS>

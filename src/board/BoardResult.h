@@ -38,6 +38,7 @@ struct BoardResult
     // failure, any at all leave the board showing the no-show pattern.
     int pagesWritten = 0;
     qint64 bytesChanged = 0; // of a finished burn: the image's bytes it wrote
+    bool clockSet = false;   // after a finished burn: the sign's clock set to the PC's
     // Every byte the program and the board exchanged, for a closer look after a failure.
     QByteArray log;
 };

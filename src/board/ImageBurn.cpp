@@ -1,5 +1,6 @@
 #include "board/ImageBurn.h"
 
+#include "board/LiveShow.h"
 #include "board/PagePlan.h"
 #include "board/Stk500v2.h"
 #include "platform/SerialLine.h"
@@ -319,5 +320,12 @@ private:
 BoardResult burnImage(const QString &port, const QByteArray &image, const std::atomic<bool> &cancel,
                       const BurnProgress &progress)
 {
-    return Burn(port, image, cancel, progress).run();
+    BoardResult result = Burn(port, image, cancel, progress).run();
+    // The player greets once it has checked its flash; its clock is set then,
+    // on a line of its own, as the burn's is closed.
+    if (result.failure == BoardFailure::None && !cancel) {
+        LiveLink link(&cancel);
+        result.clockSet = link.open(port).failure == LiveFailure::None;
+    }
+    return result;
 }

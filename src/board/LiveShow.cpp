@@ -1,6 +1,7 @@
 #include "board/LiveShow.h"
 
 #include "board/ShowImage.h"
+#include "generator/SceneFields.h"
 #include "platform/SerialLine.h"
 
 #include <cstring>
@@ -61,23 +62,28 @@ LiveResult sizeChecked(const QString &port, live_type type, const QByteArray &pa
 
 QByteArray liveShowPayload(const SignShow &show, bool keep)
 {
+    const PackedShow packed =
+        packedShow(show, quint32(sizeof(live_show_head) + show.scenes.size() * sizeof(show_scene)));
     live_show_head head{};
     head.brightness = quint8(show.brightness);
     head.flags = keep ? LIVE_KEEP : 0;
     head.scene_count = quint16(show.scenes.size());
+    head.times = packed.times;
     QByteArray payload;
     append(payload, head);
-    QByteArray words;
-    std::map<SceneColumns, quint32> offsets;
-    const quint32 first = quint32(sizeof head + show.scenes.size() * sizeof(show_scene));
-    for (const SignScene &scene : show.scenes) {
-        const auto [at, added] = offsets.try_emplace(scene.columns, quint32(first + words.size()));
-        if (added)
-            for (const quint16 word : scene.columns)
-                append(words, word);
-        append(payload, packedScene(scene, at->second));
-    }
-    return payload + words;
+    for (const show_scene &scene : packed.scenes)
+        append(payload, scene);
+    return payload + packed.data;
+}
+
+QByteArray liveTimePayload(const QDateTime &local)
+{
+    live_time time{};
+    time.seconds = showSeconds(local);
+    time.milliseconds = quint16(local.time().msec());
+    QByteArray payload;
+    append(payload, time);
+    return payload;
 }
 
 int liveShowCharacters(qsizetype bytes)
@@ -146,7 +152,31 @@ public:
             m_greeting.reset();
             fail(LiveFailure::NoPlayer);
         }
+        if (m_greeting)
+            send(LIVE_TIME, liveTimePayload(QDateTime::currentDateTime()));
         return m_result;
+    }
+
+    std::optional<quint32> signClock()
+    {
+        const quint8 sequence = ++m_sequence;
+        if (!m_line.write(liveFrame({sequence, LIVE_HELLO, {}}), Clock::now() + kAnswerTime))
+            return lineFailed(), std::nullopt;
+        const Clock::time_point deadline = Clock::now() + kAnswerTime;
+        while (Clock::now() < deadline) {
+            while (std::optional<LiveFrame> frame = m_frames.next())
+                if (frame->sequence == sequence && frame->type == LIVE_GREETING &&
+                    frame->payload.size() == qsizetype(sizeof(live_greeting))) {
+                    live_greeting greeting;
+                    std::memcpy(&greeting, frame->payload.constData(), sizeof greeting);
+                    return greeting.clock;
+                }
+            const QByteArray bytes = m_line.read(1, deadline);
+            if (bytes.isEmpty())
+                break;
+            m_frames.add(bytes);
+        }
+        return std::nullopt;
     }
 
     LiveResult send(live_type type, const QByteArray &payload)
@@ -322,6 +352,11 @@ LiveResult LiveLink::open(const QString &port)
 LiveResult LiveLink::send(live_type type, const QByteArray &payload)
 {
     return m_line->send(type, payload);
+}
+
+std::optional<quint32> LiveLink::signClock()
+{
+    return m_line->signClock();
 }
 
 LiveResult sendLive(const QString &port, live_type type, const QByteArray &payload)

@@ -4,6 +4,7 @@
 #include "live.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
@@ -21,6 +22,9 @@ inline constexpr qsizetype kLiveKeepBytes = LIVE_KEEP_BYTES;
 // The payload of a LIVE_SHOW message: scenes whose columns are equal share
 // them. keep: the sign keeps it through power cuts.
 QByteArray liveShowPayload(const SignShow &show, bool keep = false);
+
+// The payload of a LIVE_TIME message: the sign's clock set to local.
+QByteArray liveTimePayload(const QDateTime &local);
 
 // About how many characters of 16 columns a payload of bytes holds, as sentences say it.
 int liveShowCharacters(qsizetype bytes);
@@ -90,11 +94,14 @@ public:
     LiveLink(const LiveLink &) = delete;
     LiveLink &operator=(const LiveLink &) = delete;
 
-    // Opens port and waits for the player's greeting: a few seconds at most.
+    // Opens port, waits for the player's greeting (a few seconds at most)
+    // and sets the sign's clock to the PC's.
     LiveResult open(const QString &port);
     // Sends a message and waits for its answer; a show past what the player
     // takes is refused before anything is sent.
     LiveResult send(live_type type, const QByteArray &payload = {});
+    // The sign's clock as it greets with it now; nothing when it did not.
+    std::optional<quint32> signClock();
 
 private:
     class Line;

@@ -60,8 +60,8 @@ std::optional<HeaderSpan> headerSpan(const QByteArray &page0)
         root->data % kPage != 0 || root->header > root->data || root->data > end ||
         end > MEGA_APP_END)
         return std::nullopt;
-    const quint64 tables =
-        quint64(root->scene_count) * sizeof(show_scene) + blocksOf(*root) * sizeof(quint32);
+    const quint64 tables = sizeof(show_times) + quint64(root->scene_count) * sizeof(show_scene) +
+                           blocksOf(*root) * sizeof(quint32);
     if (root->header + tables > root->data)
         return std::nullopt;
     return HeaderSpan{root->header, root->data};
@@ -98,7 +98,8 @@ int lastPageToWrite(const QByteArray &image, const QByteArray &boardPage0,
         const int from = first + block * SHOW_BLOCK_PAGES;
         const int to = std::min(from + SHOW_BLOCK_PAGES, pages);
         const int boardTo = std::min(from + SHOW_BLOCK_PAGES, int(board.page_count));
-        const qint64 entry = qint64(board.scene_count) * sizeof(show_scene) + qint64(block) * 4;
+        const qint64 entry = qint64(sizeof(show_times)) +
+                             qint64(board.scene_count) * sizeof(show_scene) + qint64(block) * 4;
         if (boardTo != to ||
             wordAt(boardHeader, entry) !=
                 crc32(image.constData() + qint64(from) * kPage, qint64(to - from) * kPage))

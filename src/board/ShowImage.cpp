@@ -12,7 +12,8 @@ extern const std::size_t kPlayerSize;
 
 namespace {
 
-static_assert(sizeof(show_root) == 28 && sizeof(show_scene) == 20,
+static_assert(sizeof(show_root) == 28 && sizeof(show_scene) == 24 && sizeof(show_piece) == 12 &&
+                  sizeof(show_times) == 12,
               "the player reads these packed, as avr-gcc lays them out");
 
 qint64 roundUp(qint64 bytes)
@@ -20,40 +21,28 @@ qint64 roundUp(qint64 bytes)
     return (bytes + kImagePageBytes - 1) / kImagePageBytes * kImagePageBytes;
 }
 
-// Where everything goes: scenes with equal columns share them.
+template <typename T> void append(QByteArray &bytes, const T &value)
+{
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// Where the image's parts go.
 struct Layout
 {
     qint64 header = 0;
     qint64 data = 0;
     qint64 end = 0;
-    std::vector<qint64> columns;                // each scene's first column word
-    std::vector<const SceneColumns *> distinct; // the columns of each text once, as laid out
 };
 
-Layout layout(const SignShow &show)
+Layout layout(const SignShow &show, qint64 dataBytes)
 {
     Layout at;
-    std::map<SceneColumns, qint64> offsets;
-    std::vector<const SceneColumns *> distinct;
-    for (const SignScene &scene : show.scenes)
-        if (offsets.try_emplace(scene.columns, 0).second)
-            distinct.push_back(&scene.columns);
-    std::stable_sort(
-        distinct.begin(), distinct.end(),
-        [](const SceneColumns *a, const SceneColumns *b) { return a->size() < b->size(); });
-    qint64 dataBytes = 0;
-    for (const SceneColumns *columns : distinct) {
-        offsets[*columns] = dataBytes;
-        dataBytes += qint64(columns->size()) * 2;
-    }
     const qint64 blocks =
         (roundUp(dataBytes) / kImagePageBytes + SHOW_BLOCK_PAGES - 1) / SHOW_BLOCK_PAGES;
     at.header = roundUp(qint64(SHOW_PLAYER_ADDRESS + kPlayerSize));
-    at.data = roundUp(at.header + qint64(show.scenes.size() * sizeof(show_scene)) + blocks * 4);
+    at.data = roundUp(at.header + qint64(sizeof(show_times)) +
+                      qint64(show.scenes.size() * sizeof(show_scene)) + blocks * 4);
     at.end = at.data + roundUp(dataBytes);
-    for (const SignScene &scene : show.scenes)
-        at.columns.push_back(at.data + offsets[scene.columns]);
-    at.distinct = std::move(distinct);
     return at;
 }
 
@@ -82,29 +71,86 @@ quint32 crc32(const char *data, qsizetype size, quint32 crc)
     return ~crc;
 }
 
-show_scene packedScene(const SignScene &scene, quint32 columns)
+PackedShow packedShow(const SignShow &show, quint32 base)
 {
-    show_scene packed{};
-    packed.columns = columns;
-    packed.width = quint32(scene.columns.size());
-    packed.steps = quint32(scene.steps);
-    packed.scans = quint16(scene.scans);
-    packed.off = quint16(scene.off);
-    packed.effect = quint8(scene.effect);
-    packed.repeat = quint8(scene.repeat);
+    std::map<SceneColumns, quint32> offsets;
+    std::vector<const SceneColumns *> distinct;
+    const auto add = [&](const SceneColumns &columns) {
+        if (offsets.try_emplace(columns, 0).second)
+            distinct.push_back(&columns);
+    };
+    for (const SignScene &scene : show.scenes) {
+        if (scene.pieces.empty())
+            add(scene.columns);
+        for (const ScenePiece &piece : scene.pieces)
+            if (piece.field == SHOW_FIELD_TEXT)
+                add(piece.columns);
+    }
+    for (const SceneColumns &glyph : show.glyphs)
+        add(glyph);
+    std::stable_sort(
+        distinct.begin(), distinct.end(),
+        [](const SceneColumns *a, const SceneColumns *b) { return a->size() < b->size(); });
+    PackedShow packed;
+    for (const SceneColumns *columns : distinct) {
+        offsets[*columns] = base + quint32(packed.data.size());
+        for (const quint16 word : *columns)
+            append(packed.data, word);
+    }
+    const auto entry = [&offsets](const SceneColumns &columns) {
+        show_piece piece{};
+        piece.columns = offsets[columns];
+        piece.width = quint32(columns.size());
+        return piece;
+    };
+    if (!show.glyphs.empty()) {
+        packed.times.glyphs = base + quint32(packed.data.size());
+        for (const SceneColumns &glyph : show.glyphs)
+            append(packed.data, entry(glyph));
+    }
+    packed.times.night_from = quint16(show.night.from);
+    packed.times.night_to = quint16(show.night.to);
+    packed.times.night_brightness = quint8(show.night.brightness);
+    for (const SignScene &scene : show.scenes) {
+        show_scene s{};
+        s.width = quint32(scene.columns.size());
+        s.steps = quint32(scene.steps);
+        s.scans = quint16(scene.scans);
+        s.off = quint16(scene.off);
+        s.effect = quint8(scene.effect);
+        s.repeat = quint8(scene.repeat);
+        s.days = quint8(scene.days);
+        s.from = quint16(scene.from);
+        s.to = quint16(scene.to);
+        s.pieces = quint8(scene.pieces.size());
+        if (scene.pieces.empty()) {
+            s.columns = offsets[scene.columns];
+        } else {
+            s.columns = base + quint32(packed.data.size());
+            for (const ScenePiece &piece : scene.pieces) {
+                show_piece p = piece.field == SHOW_FIELD_TEXT ? entry(piece.columns) : show_piece{};
+                p.field = piece.field;
+                if (piece.field == SHOW_FIELD_COUNTDOWN)
+                    p.columns = piece.target;
+                append(packed.data, p);
+            }
+        }
+        packed.scenes.push_back(s);
+    }
     return packed;
 }
 
 qint64 showImageBytes(const SignShow &show)
 {
-    return layout(show).end;
+    return layout(show, packedShow(show, 0).data.size()).end;
 }
 
 QByteArray showImage(const SignShow &show)
 {
-    const Layout at = layout(show);
+    const Layout at = layout(show, packedShow(show, 0).data.size());
     if (at.end > kImageLimit || show.scenes.empty())
         return {};
+    const PackedShow packed = packedShow(show, quint32(at.data));
     QByteArray image(at.end, '\xff');
 
     // The reset vector jumps to the player; the vectors past the root and the
@@ -118,18 +164,13 @@ QByteArray showImage(const SignShow &show)
     for (qint64 at = SHOW_VECTORS_ADDRESS; at < SHOW_VECTORS_END; at += MEGA_VECTOR_BYTES)
         jump(at, SHOW_PLAYER_ADDRESS + at);
     std::memcpy(image.data() + SHOW_PLAYER_ADDRESS, kPlayerBytes, kPlayerSize);
-
-    qint64 block = at.data;
-    for (const SceneColumns *columns : at.distinct)
-        for (const quint16 word : *columns) {
-            put(image, block, word);
-            block += 2;
-        }
+    std::memcpy(image.data() + at.data, packed.data.constData(), std::size_t(packed.data.size()));
 
     qint64 entry = at.header;
-    for (std::size_t i = 0; i < show.scenes.size(); ++i) {
-        const SignScene &scene = show.scenes[i];
-        put(image, entry, packedScene(scene, quint32(at.columns[i])));
+    put(image, entry, packed.times);
+    entry += sizeof(show_times);
+    for (const show_scene &scene : packed.scenes) {
+        put(image, entry, scene);
         entry += sizeof(show_scene);
     }
     constexpr qint64 kBlockBytes = SHOW_BLOCK_PAGES * kImagePageBytes;

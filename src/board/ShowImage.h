@@ -18,8 +18,17 @@ inline constexpr qint64 kImageLimit = MEGA_APP_END;
 // The bytes the image of show takes, without building it.
 qint64 showImageBytes(const SignShow &show);
 
-// A scene as the player reads it, its first column word at columns.
-show_scene packedScene(const SignScene &scene, quint32 columns);
+// A show as the player reads it, its data from address base on: the
+// columns of each text and glyph once, the narrower first, so that an edit
+// of a short scene leaves the long ones where they were; then the glyph
+// table and the pieces of scenes with fields.
+struct PackedShow
+{
+    show_times times{};
+    std::vector<show_scene> scenes;
+    QByteArray data;
+};
+PackedShow packedShow(const SignShow &show, quint32 base);
 
 // Empty when the show does not fit below kImageLimit.
 QByteArray showImage(const SignShow &show);

@@ -8,6 +8,7 @@
 #include "common/Messages.h"
 #include "common/SignJobs.h"
 #include "generator/GenerationRun.h"
+#include "generator/SceneFields.h"
 #include "generator/ShowSketch.h"
 #include "generator/TestPattern.h"
 #include "output/AnsiSink.h"
@@ -45,7 +46,7 @@ JobResult generateShow(const CliOptions &options, AnsiSink &sink, CliSketch *ske
     sketch->notes = textNotes(QString(), showTexts(show), canvas);
     sketch->face = show.font.name;
     if (!options.gif.isEmpty())
-        sketch->program = SignProgram(sketch->sign);
+        sketch->program = SignProgram(signAt(sketch->sign, showSeconds(options.at)));
     return {};
 }
 

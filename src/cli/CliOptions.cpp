@@ -2,6 +2,7 @@
 
 #include "cli/TextInput.h"
 #include "common/Messages.h"
+#include "generator/SceneFields.h"
 #include "output/ShowFile.h"
 #include "platform/ReadLimited.h"
 
@@ -108,6 +109,11 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     const QCommandLineOption gif(
         "gif", Messages::tr("Write the sign's animation, as the preview plays it, to PATH."),
         QStringLiteral("PATH"));
+    const QCommandLineOption at(
+        "at",
+        Messages::tr("With --gif: the time its clock fields and times of day show, such as "
+                     "\"2027-01-17 08:00:00\"; the PC's time when left out."),
+        QStringLiteral("TIME"));
     const QCommandLineOption testPattern(
         "test-pattern",
         Messages::tr("Write the wiring test of the matrix instead of the text's sketch."));
@@ -121,9 +127,9 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     const QCommandLineOption verbose(
         "verbose", Messages::tr("After a failed upload, print every byte the program and the board "
                                 "exchanged."));
-    parser.addOptions({help,  version, title,  titleFile,   text, textFile,  face,
-                       bold,  italic,  layout, output,      hex,  upload,    live,
-                       clear, keep,    gif,    testPattern, show, listPorts, verbose});
+    parser.addOptions({help,   version, title,       titleFile, text,      textFile, face,  bold,
+                       italic, layout,  output,      hex,       upload,    live,     clear, keep,
+                       gif,    at,      testPattern, show,      listPorts, verbose});
 
     if (!parser.parse(arguments))
         return JobResult::badUsage(parser.errorText());
@@ -151,6 +157,16 @@ JobResult parseOptions(const QStringList &arguments, CliOptions *options)
     options->output = parser.value(output);
     options->hex = parser.value(hex);
     options->gif = parser.value(gif);
+    options->at = QDateTime::currentDateTime();
+    if (parser.isSet(at)) {
+        options->at =
+            QDateTime::fromString(parser.value(at), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!options->at.isValid() || options->at.date().year() < kFirstYear ||
+            options->at.date().year() > kLastYear)
+            return JobResult::badUsage(Messages::badTime(parser.value(at)));
+        if (!parser.isSet(gif))
+            return JobResult::badUsage(Messages::needsGif(at.names().constFirst()));
+    }
     options->port = parser.value(upload);
     if (parser.isSet(upload) && options->port.isEmpty())
         return JobResult::badUsage(Messages::needsPort(upload.names().constFirst()));

@@ -5,6 +5,7 @@
 #include "generator/DefaultTexts.h"
 #include "generator/SketchText.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,7 @@ struct CliOptions
     // --live with --text-file -: each line of standard input shown as it comes.
     bool liveLines = false;
     QString gif;
+    QDateTime at; // what --gif's fields and times of day show
 
     bool toBoard() const { return !hex.isEmpty() || !port.isEmpty() || !livePort.isEmpty(); }
 };

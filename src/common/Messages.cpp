@@ -39,19 +39,23 @@ QString Messages::board(const BoardResult &result, bool testPattern)
     // Page 0 goes first with its root spoiled: a burn stopped after it leaves the no-show pattern.
     const bool spoiled = result.pagesWritten > 0;
     switch (result.failure) {
-    case BoardFailure::None:
+    case BoardFailure::None: {
         if (testPattern)
             return tr("wrote the wiring test to the board on %1; compare the sign with the "
                       "preview's test pattern")
                 .arg(port);
+        const QString clock = result.clockSet ? QString() : QStringLiteral("; ") + clockNotSet();
         if (result.pagesWritten == 0)
-            return tr("the board on %1 holds this already; nothing needed writing").arg(port);
+            return tr("the board on %1 holds this already; nothing needed writing").arg(port) +
+                   clock;
         if (result.bytesChanged < result.imageBytes)
             return tr("wrote %1 of %2 bytes to the board on %3; the rest was there already")
-                .arg(result.bytesChanged)
-                .arg(result.imageBytes)
-                .arg(port);
-        return tr("wrote %1 bytes to the board on %2").arg(result.imageBytes).arg(port);
+                       .arg(result.bytesChanged)
+                       .arg(result.imageBytes)
+                       .arg(port) +
+                   clock;
+        return tr("wrote %1 bytes to the board on %2").arg(result.imageBytes).arg(port) + clock;
+    }
     case BoardFailure::FlashTooBig:
         return flashTooBig(result.imageBytes);
     case BoardFailure::NoPort:
@@ -200,6 +204,8 @@ QString Messages::liveError(int error)
         return tr("too big to keep through power cuts");
     case LIVE_BUSY:
         return tr("it was still keeping the show before");
+    case LIVE_BAD_TIME:
+        return tr("the PC's clock is set past 2099; set it right");
     default:
         return tr("error %1").arg(error);
     }
@@ -208,6 +214,23 @@ QString Messages::liveError(int error)
 QString Messages::sendingLive()
 {
     return tr("waiting for the sign to answer…");
+}
+
+QString Messages::needsGif(const QString &option)
+{
+    return tr("--%1 needs --gif").arg(option);
+}
+
+QString Messages::badTime(const QString &given)
+{
+    return tr("\"%1\" is no time from 2000 to 2099; write it as \"2027-01-17 08:00:00\"")
+        .arg(given);
+}
+
+QString Messages::clockNotSet()
+{
+    return tr("its clock is not set, as the sign did not answer after the burn; a live "
+              "connection or another burn sets it");
 }
 
 QString Messages::needsLive(const QString &option)

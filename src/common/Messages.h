@@ -72,6 +72,9 @@ public:
     // A burn stopped on request; spoiled: after its first page was written.
     static QString canceled(bool spoiled);
     static QString needsLive(const QString &option);
+    static QString needsGif(const QString &option);
+    static QString badTime(const QString &given);
+    static QString clockNotSet();
     static QString noPort(const QString &port);
     static QString notSerialPort(const QString &port);
     static QString noPermission(const QString &port);

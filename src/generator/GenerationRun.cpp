@@ -1,6 +1,7 @@
 #include "generator/GenerationRun.h"
 
 #include "canvas/GlyphCanvas.h"
+#include "generator/SceneFields.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -65,6 +66,14 @@ SceneColumns sampleScene(const QString &text, GlyphCanvas &canvas)
     return columns;
 }
 
+SceneColumns sampleRun(const QString &text, GlyphCanvas &canvas)
+{
+    canvas.setFontSize(kRunFontSize);
+    canvas.cls();
+    canvas.print(text);
+    return columnWords(canvas.surface(), canvas.textWidth(text, canvas.font()));
+}
+
 std::vector<SceneColumns>
 sampleShow(const Show &show, const std::function<const SceneColumns *(const QString &)> &drawn)
 {
@@ -77,7 +86,7 @@ sampleShow(const Show &show, const std::function<const SceneColumns *(const QStr
         const SceneColumns *before = added && drawn ? drawn(scene.text) : nullptr;
         columns.push_back(!added   ? columns[at->second]
                           : before ? *before
-                                   : sampleScene(scene.text, canvas));
+                                   : sampleScene(shownText(textPieces(scene.text), {}), canvas));
     }
     return columns;
 }

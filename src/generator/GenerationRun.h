@@ -23,7 +23,11 @@ SketchData sampleTexts(const QString &title, const QString &text, GlyphCanvas &c
 // A show's scene text drawn as the scroll text is, at x = 0, y = 0, 12 points,
 // sampled up to its last lit column.
 SceneColumns sampleScene(const QString &text, GlyphCanvas &canvas);
-// Every scene of show, in its font; a text that comes again is drawn once,
+// A run of a scene's text drawn as far as it moves the pen, so that the
+// pieces around a field keep their spaces.
+SceneColumns sampleRun(const QString &text, GlyphCanvas &canvas);
+// Every scene of show, in its font, a field as the sign shows it before its
+// clock is set; a text that comes again is drawn once,
 // and one that drawn() knows, drawn in the same font before, not at all.
 std::vector<SceneColumns>
 sampleShow(const Show &show,

@@ -1,5 +1,6 @@
 #include "generator/Show.h"
 
+#include "generator/SceneFields.h"
 #include "generator/SketchData.h"
 
 namespace {
@@ -63,6 +64,6 @@ Show classicShow(const QString &title, const QString &text, const CanvasFont &fo
          {std::pair{title, Effect::Blink}, std::pair{title, Effect::ScrollUp},
           std::pair{text, Effect::RunLeft}})
         show.scenes.push_back(
-            {scene, effect, defaultScans(effect), kBlinkOff, defaultRepeat(effect)});
+            {escapedText(scene), effect, defaultScans(effect), kBlinkOff, defaultRepeat(effect)});
     return show;
 }

@@ -57,14 +57,28 @@ inline constexpr int kMaxScans = std::numeric_limits<decltype(show_scene::scans)
 inline constexpr int kMaxRepeat = std::numeric_limits<decltype(show_scene::repeat)>::max();
 static_assert(std::is_same_v<decltype(show_scene::scans), decltype(show_scene::off)>);
 
+// Times of day in minutes from midnight; a span from .. to may pass midnight,
+// and one whose ends are equal is the whole day.
 struct Scene
 {
-    QString text;
+    QString text; // fields in braces, {{ a plain brace
     Effect effect = Effect::RunLeft;
     int scans = defaultScans(Effect::RunLeft);
     int off = kBlinkOff; // blink only: the dark scans after each lit part
     int repeat = 1;      // how often the scene plays
+    int from = 0;        // when it plays, on days
+    int to = 0;
+    int days = SHOW_EVERY_DAY; // bit 0 Monday .. bit 6 Sunday
     bool operator==(const Scene &) const = default;
+};
+
+// When a show dims: brightness 0 never.
+struct Night
+{
+    int from = 0;
+    int to = 0;
+    int brightness = 0;
+    bool operator==(const Night &) const = default;
 };
 
 struct Show
@@ -73,6 +87,7 @@ struct Show
 
     CanvasFont font;                 // its size is the run's 12 points, whatever it says
     int brightness = kMaxBrightness; // 1..8: eighths of the classic sketch's 100 µs lit time
+    Night night;
     std::vector<Scene> scenes;
     bool operator==(const Show &) const = default;
 };
@@ -81,7 +96,7 @@ struct Show
 QString showTexts(const Show &show);
 
 // The classic sketch's show as scenes: the title blinks three times and
-// scrolls up into place, then the text runs left.
+// scrolls up into place, then the text runs left. Their braces are plain.
 Show classicShow(const QString &title, const QString &text, const CanvasFont &font);
 
 // A scene's text drawn as the classic scroll text is, as column words, up to

@@ -1,5 +1,9 @@
 #include "generator/SignShow.h"
 
+#include "canvas/GlyphCanvas.h"
+#include "generator/GenerationRun.h"
+#include "generator/SceneFields.h"
+
 namespace {
 
 constexpr int kColumns = kSignColumns;
@@ -36,11 +40,91 @@ SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
 {
     SignShow sign;
     sign.brightness = show.brightness;
+    sign.night = show.night;
+    GlyphCanvas canvas;
+    canvas.setFont(show.font);
     for (std::size_t i = 0; i < show.scenes.size(); ++i) {
         const Scene &scene = show.scenes[i];
-        sign.scenes.push_back({scene.effect, scene.scans, scene.off, scene.repeat,
-                               effectSteps(scene.effect, long(columns[i].size())), columns[i],
-                               effectPhase(scene.effect)});
+        SignScene &signed_ =
+            sign.scenes.emplace_back(SignScene{scene.effect,
+                                               scene.scans,
+                                               scene.off,
+                                               scene.repeat,
+                                               effectSteps(scene.effect, long(columns[i].size())),
+                                               columns[i],
+                                               effectPhase(scene.effect),
+                                               {},
+                                               scene.from,
+                                               scene.to,
+                                               scene.days});
+        if (!hasFields(scene.text))
+            continue;
+        for (const TextPiece &piece : textPieces(scene.text))
+            signed_.pieces.push_back(
+                {quint8(piece.field),
+                 piece.field == Field::Text ? sampleRun(piece.text, canvas) : SceneColumns(),
+                 piece.field == Field::Countdown ? showDay(piece.countdown) : 0});
+        if (sign.glyphs.empty())
+            for (const QChar glyph : QString::fromUtf8(SHOW_GLYPH_TEXT))
+                sign.glyphs.push_back(sampleRun(glyph, canvas));
     }
     return sign;
+}
+
+SceneColumns sceneAt(const SignShow &show, const SignScene &scene, quint32 now)
+{
+    if (scene.pieces.empty())
+        return scene.columns;
+    show_calendar calendar{};
+    show_calendar_at(now, &calendar);
+    SceneColumns columns;
+    for (const ScenePiece &piece : scene.pieces) {
+        if (piece.field == SHOW_FIELD_TEXT) {
+            columns.insert(columns.end(), piece.columns.begin(), piece.columns.end());
+            continue;
+        }
+        quint8 glyphs[SHOW_FIELD_GLYPHS];
+        const int n = show_field_glyphs(piece.field, piece.target, &calendar, glyphs);
+        for (int g = 0; g < n; ++g)
+            columns.insert(columns.end(), show.glyphs[glyphs[g]].begin(),
+                           show.glyphs[glyphs[g]].end());
+    }
+    return columns;
+}
+
+SignShow signAt(const SignShow &show, quint32 now)
+{
+    show_calendar calendar{};
+    show_calendar_at(now, &calendar);
+    const int minute = calendar.hour * 60 + calendar.minute;
+    SignShow at;
+    at.brightness =
+        calendar.known && show.night.brightness &&
+                show_within(quint16(show.night.from), quint16(show.night.to), quint16(minute))
+            ? show.night.brightness
+            : show.brightness;
+    for (const SignScene &scene : show.scenes) {
+        if (calendar.known &&
+            (!(scene.days >> calendar.weekday & 1) ||
+             !show_within(quint16(scene.from), quint16(scene.to), quint16(minute))))
+            continue;
+        SignScene &due = at.scenes.emplace_back(scene);
+        if (due.pieces.empty())
+            continue;
+        due.columns = sceneAt(show, scene, now);
+        due.steps = effectSteps(scene.effect, long(due.columns.size()));
+        due.pieces.clear();
+    }
+    if (at.scenes.empty())
+        at.scenes.push_back({Effect::Pages, SHOW_IDLE_SCANS, 0, 1, 1, {}, DisplayPhase::Pages});
+    return at;
+}
+
+bool followsClock(const SignShow &show)
+{
+    return show.night.brightness ||
+           std::any_of(show.scenes.begin(), show.scenes.end(), [](const SignScene &scene) {
+               return !scene.pieces.empty() || scene.days != SHOW_EVERY_DAY ||
+                      scene.from != scene.to;
+           });
 }

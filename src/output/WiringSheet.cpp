@@ -167,6 +167,10 @@ void drawNotes(QPainter &painter, const QRectF &box)
             "一顆限流電阻，阻值依 LED 和電源計算。"),
         QStringLiteral("點陣另接電源供應器，不要從 Mega 的 5V 腳取電。"),
     };
+    const QString optional[] = {
+        QStringLiteral("DS3231 時鐘模組四條線：VCC 接 5V、GND 接 GND、SDA 接第 20 腳、SCL 接第 21 "
+                       "腳。模組裝上電池，斷電後時間照走；不裝時，電腦在燒錄和即時連線時對時。"),
+    };
     double top = box.top();
     const auto list = [&](const QString &heading, const auto &items) {
         top = paragraph(painter, QPointF(box.left(), top), box.width(), heading, face(15, true));
@@ -181,6 +185,7 @@ void drawNotes(QPainter &painter, const QRectF &box)
     painter.setPen(Qt::black);
     list(QStringLiteral("固定：程式就是這樣驅動點陣，接線要照做"), fixed);
     list(QStringLiteral("建議：零件可依手邊的材料替換"), suggested);
+    list(QStringLiteral("選用：顯示時間的節目可加裝時鐘模組"), optional);
 }
 
 double rowY(int row)

@@ -30,6 +30,7 @@ public:
     // The file 儲存 GIF offers: a bare name goes in the folder of the last GIF saved.
     void setGifName(const QString &name) { m_gifName = name; }
     LedMatrixView *leds() const { return m_leds; }
+    qint64 step() const { return m_index; }
 
     // Asks where to save the GIF; an empty answer cancels. A file dialog unless replaced.
     std::function<QString(QWidget *parent, const QString &suggested)> askGifPath;

@@ -2,6 +2,7 @@
 
 #include "generator/DefaultTexts.h"
 #include "generator/DisplayStep.h"
+#include "generator/SceneFields.h"
 #include "generator/SignShow.h"
 #include "window/StatusLine.h"
 
@@ -12,9 +13,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,6 +49,23 @@ QString speedText(const Scene &scene)
     return {};
 }
 
+QTimeEdit *timeEdit(const char *name)
+{
+    auto *edit = named<QTimeEdit>(name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return edit;
+}
+
+int minutesOf(const QTime &time)
+{
+    return time.hour() * 60 + time.minute();
+}
+
+QTime timeOf(int minutes)
+{
+    return QTime(minutes / 60, minutes % 60);
+}
+
 } // namespace
 
 SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
@@ -59,10 +80,19 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
     m_brightness->setPrefix(QStringLiteral("亮度 "));
     m_brightness->setSuffix(QStringLiteral(" / %1").arg(Show::kMaxBrightness));
 
+    m_night = named<QCheckBox>("night", QStringLiteral("夜間調暗"));
+    m_nightFrom = timeEdit("nightFrom");
+    m_nightTo = timeEdit("nightTo");
+    m_nightBrightness = named<QSpinBox>("nightBrightness");
+    m_nightBrightness->setRange(1, Show::kMaxBrightness);
+    m_nightBrightness->setPrefix(QStringLiteral("亮度 "));
+
     m_styleBar = new QWidget(this);
     auto *style = new QHBoxLayout(m_styleBar);
     style->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_face, m_bold, m_italic, m_brightness})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_face, m_bold, m_italic, m_brightness, m_night, m_nightFrom,
+             named<QLabel>("nightUntil", QStringLiteral("至")), m_nightTo, m_nightBrightness})
         style->addWidget(widget);
 
     m_scenes = named<QTableWidget>("scenes", 0, 4);
@@ -84,6 +114,22 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
 
     m_text = named<QLineEdit>("sceneText");
     m_text->setMaxLength(kTextLimit);
+    m_insertField = named<QToolButton>("insertField");
+    m_insertField->setText(QStringLiteral("插入欄位"));
+    m_insertField->setPopupMode(QToolButton::InstantPopup);
+    auto *fields = new QMenu(m_insertField);
+    for (const auto &[name, field] :
+         {std::pair{"時:分（14:05）", Field::HourMinute},
+          std::pair{"時:分:秒（14:05:30）", Field::HourMinuteSecond},
+          std::pair{"月/日（12/13）", Field::MonthDay}, std::pair{"星期（一…日）", Field::Weekday},
+          std::pair{"倒數天數…", Field::Countdown}})
+        fields->addAction(QString::fromUtf8(name), this, [this, field] {
+            // A countdown starts a month ahead; its date is then edited in the text.
+            insertField(fieldText(field, QDate::currentDate().addMonths(1)));
+        });
+    m_insertField->setMenu(fields);
+    m_note = named<QLabel>("sceneNote");
+    m_note->setWordWrap(true);
     m_effect = named<QComboBox>("effect");
     // In the order of Effect, named as the players name them.
     for (qsizetype i = 0; i < effectNames().size(); ++i)
@@ -99,6 +145,12 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
     m_repeat = named<QSpinBox>("repeat");
     m_repeat->setRange(1, kMaxRepeat);
     m_repeat->setSuffix(QStringLiteral(" 次"));
+    m_timed = named<QCheckBox>("timed", QStringLiteral("只在"));
+    m_from = timeEdit("from");
+    m_to = timeEdit("to");
+    for (int day = 0; day < 7; ++day)
+        m_days.push_back(
+            named<QCheckBox>(QStringLiteral("day%1").arg(day + 1).toLatin1(), weekdayNames()[day]));
 
     auto *sceneButtons = new QVBoxLayout;
     for (QWidget *widget :
@@ -114,9 +166,22 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
     timing->addStretch(1);
     timing->addWidget(m_off);
     timing->addWidget(m_repeat);
+    auto *text = new QHBoxLayout;
+    text->addWidget(m_text, 1);
+    text->addWidget(m_insertField);
+    auto *when = new QHBoxLayout;
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_timed, m_from, named<QLabel>("until", QStringLiteral("至")), m_to})
+        when->addWidget(widget);
+    when->addSpacing(12);
+    for (QCheckBox *day : m_days)
+        when->addWidget(day);
+    when->addStretch(1);
     auto *editor = new QFormLayout;
-    editor->addRow(QStringLiteral("文字"), m_text);
+    editor->addRow(QStringLiteral("文字"), text);
+    editor->addRow(QString(), m_note);
     editor->addRow(QStringLiteral("效果"), timing);
+    editor->addRow(QStringLiteral("播放"), when);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(sceneRow, 1);
@@ -131,6 +196,21 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
             [this](bool on) { editShow([on](Show &show) { show.font.italic = on; }); });
     connect(m_brightness, &QSpinBox::valueChanged, this,
             [this](int value) { editShow([value](Show &show) { show.brightness = value; }); });
+    const auto night = [this] {
+        editShow([this](Show &show) {
+            show.night = m_night->isChecked()
+                             ? Night{minutesOf(m_nightFrom->time()), minutesOf(m_nightTo->time()),
+                                     m_nightBrightness->value()}
+                             : Night{};
+        });
+        for (QWidget *widget :
+             std::initializer_list<QWidget *>{m_nightFrom, m_nightTo, m_nightBrightness})
+            widget->setEnabled(m_night->isChecked());
+    };
+    connect(m_night, &QCheckBox::toggled, this, night);
+    connect(m_nightFrom, &QTimeEdit::timeChanged, this, night);
+    connect(m_nightTo, &QTimeEdit::timeChanged, this, night);
+    connect(m_nightBrightness, &QSpinBox::valueChanged, this, night);
 
     connect(m_scenes, &QTableWidget::currentCellChanged, this, [this] {
         if (m_filling)
@@ -170,6 +250,44 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
             [this](int value) { editScene([value](Scene &scene) { scene.off = value; }); });
     connect(m_repeat, &QSpinBox::valueChanged, this,
             [this](int value) { editScene([value](Scene &scene) { scene.repeat = value; }); });
+    const auto scheduled = [this] {
+        editScene([this](Scene &scene) {
+            const bool timed = m_timed->isChecked();
+            scene.from = timed ? minutesOf(m_from->time()) : 0;
+            scene.to = timed ? minutesOf(m_to->time()) : 0;
+            scene.days = 0;
+            for (int day = 0; day < 7; ++day)
+                scene.days |= m_days[std::size_t(day)]->isChecked() << day;
+        });
+    };
+    connect(m_timed, &QCheckBox::toggled, this, scheduled);
+    connect(m_from, &QTimeEdit::timeChanged, this, scheduled);
+    connect(m_to, &QTimeEdit::timeChanged, this, scheduled);
+    for (QCheckBox *day : m_days)
+        connect(day, &QCheckBox::toggled, this, scheduled);
+}
+
+void SceneEditor::insertField(const QString &field)
+{
+    m_text->insert(field);
+    m_text->setFocus();
+}
+
+QString SceneEditor::sceneNote() const
+{
+    const Scene &scene = m_show.scenes[std::size_t(current())];
+    QString wrong;
+    for (const TextPiece &piece : textPieces(scene.text, &wrong))
+        if (piece.field == Field::Countdown && piece.countdown <= QDate::currentDate())
+            return QStringLiteral("%1 已到或已過：顯示 0。")
+                .arg(fieldText(Field::Countdown, piece.countdown));
+    if (!wrong.isEmpty())
+        return wrong;
+    if (scene.days == 0)
+        return QStringLiteral("沒有選任何一天：這一幕不會播放。");
+    if (m_timed->isChecked() && scene.from == scene.to)
+        return QStringLiteral("開始與結束是同一時刻：這一幕不會播放。");
+    return {};
 }
 
 void SceneEditor::setShow(const Show &show)
@@ -180,6 +298,13 @@ void SceneEditor::setShow(const Show &show)
     m_bold->setChecked(show.font.bold);
     m_italic->setChecked(show.font.italic);
     m_brightness->setValue(show.brightness);
+    m_night->setChecked(show.night.brightness > 0);
+    m_nightFrom->setTime(timeOf(show.night.brightness ? show.night.from : 18 * 60));
+    m_nightTo->setTime(timeOf(show.night.brightness ? show.night.to : 7 * 60));
+    m_nightBrightness->setValue(show.night.brightness ? show.night.brightness : 2);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_nightFrom, m_nightTo, m_nightBrightness})
+        widget->setEnabled(m_night->isChecked());
     m_filling = false;
     fillList();
     select(0);
@@ -246,7 +371,24 @@ void SceneEditor::fillEditors()
     m_off->setValue(scene.off);
     m_off->setEnabled(scene.effect == Effect::Blink);
     m_repeat->setValue(scene.repeat);
+    const bool timed =
+        scene.from != scene.to || (m_timed->isChecked() && m_from->time() == m_to->time());
+    m_timed->setChecked(timed);
+    if (scene.from != scene.to) {
+        m_from->setTime(timeOf(scene.from));
+        m_to->setTime(timeOf(scene.to));
+    } else if (!timed) {
+        m_from->setTime(QTime(8, 0));
+        m_to->setTime(QTime(17, 0));
+    }
+    m_from->setEnabled(timed);
+    m_to->setEnabled(timed);
+    for (int day = 0; day < 7; ++day)
+        m_days[std::size_t(day)]->setChecked(scene.days >> day & 1);
     m_filling = false;
+    const QString note = sceneNote();
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
     const int row = current();
     const int last = int(m_show.scenes.size()) - 1;
     m_remove->setEnabled(last > 0);

@@ -13,10 +13,13 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTimeEdit;
+class QToolButton;
 
 // Edits a show: its scenes listed, added, duplicated, removed and reordered,
-// the chosen one's text, effect, speed and repeat, and the show's face, style
-// and brightness, which styleBar() holds for the owner to place.
+// the chosen one's text (fields inserted from a menu), effect, speed, repeat
+// and times of day, and the show's face, style, brightness and dimming at
+// night, which styleBar() holds for the owner to place.
 class SceneEditor : public QWidget
 {
     Q_OBJECT
@@ -46,6 +49,9 @@ private:
     void select(int row);
     void addScene(const Scene &scene);
     void moveScene(int by);
+    void insertField(const QString &field);
+    // What is wrong with the current scene's fields and times, or nothing.
+    QString sceneNote() const;
 
     Show m_show;
     // Editors being filled from the show, not edited.
@@ -56,6 +62,10 @@ private:
     QCheckBox *m_bold;
     QCheckBox *m_italic;
     QSpinBox *m_brightness;
+    QCheckBox *m_night;
+    QTimeEdit *m_nightFrom;
+    QTimeEdit *m_nightTo;
+    QSpinBox *m_nightBrightness;
     QTableWidget *m_scenes;
     QPushButton *m_add;
     QPushButton *m_duplicate;
@@ -63,9 +73,15 @@ private:
     QPushButton *m_up;
     QPushButton *m_down;
     QLineEdit *m_text;
+    QToolButton *m_insertField;
+    QLabel *m_note;
     QComboBox *m_effect;
     QSpinBox *m_scans;
     QLabel *m_speed;
     QSpinBox *m_off;
     QSpinBox *m_repeat;
+    QCheckBox *m_timed;
+    QTimeEdit *m_from;
+    QTimeEdit *m_to;
+    std::vector<QCheckBox *> m_days;
 };

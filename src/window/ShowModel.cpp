@@ -21,9 +21,9 @@ ShowModel buildShowModel(const Show &show, const ShowModel &earlier)
     });
     GlyphCanvas canvas;
     canvas.setFont(show.font);
-    model.program = SignProgram(signShow(show, model.columns));
+    model.sign = signShow(show, model.columns);
     model.notes = textNotes(QString(), showTexts(show), canvas);
-    model.imageBytes = showImageBytes(model.program.show());
+    model.imageBytes = showImageBytes(model.sign);
     return model;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/SignProgram.h"
+#include "generator/SignShow.h"
 #include "generator/TextNotes.h"
 
 #include <QObject>
@@ -16,7 +16,7 @@ struct ShowModel
 {
     Show show;
     std::vector<SceneColumns> columns;
-    SignProgram program;
+    SignShow sign; // its fields not filled in: what a burn and 即時 send
     TextNotes notes;
     qint64 imageBytes = 0;
 };

@@ -3,6 +3,7 @@
 #include "board/ShowImage.h"
 #include "common/Messages.h"
 #include "common/SignJobs.h"
+#include "generator/SceneFields.h"
 #include "generator/SignShow.h"
 #include "output/ShowFile.h"
 #include "window/BurnControl.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
@@ -78,6 +80,10 @@ ShowWindow::ShowWindow(const Show &show, BurnControl &burner, QWidget *parent)
     connect(m_editor, &SceneEditor::edited, this, &ShowWindow::edited);
     connect(m_editor, &SceneEditor::currentChanged, this, &ShowWindow::playCurrent);
     connect(&m_modeller, &ShowModeller::modelled, this, &ShowWindow::modelled);
+    // A field's digits follow the seconds, scenes and dimming the time of day.
+    m_clock = new QTimer(this);
+    m_clock->start(std::chrono::milliseconds(250));
+    connect(m_clock, &QTimer::timeout, this, &ShowWindow::followClock);
     connect(m_player, &LedPlayer::gifSaved, m_status,
             [this](const QString &sentence) { m_status->say(sentence); });
     m_burner.addWindow(this, {m_burn, m_progress, m_status}, [this] { burn(); });
@@ -114,7 +120,7 @@ void ShowWindow::modelled()
         showWarnings();
     // 即時: the sign follows each edit.
     if (m_burner.isLive())
-        m_burner.showLive(signShow(model().show, model().columns));
+        m_burner.showLive(model().sign);
     if (m_burnWaiting)
         startBurning();
     emit caughtUp();
@@ -124,8 +130,26 @@ void ShowWindow::playCurrent()
 {
     // Until a new order of scenes is modelled, the old one plays on.
     const ShowModel &played = model();
-    if (played.program.size() > 0 && played.show.scenes.size() == currentShow().scenes.size())
-        m_player->play(played.program, played.program.sceneStart(std::size_t(m_editor->current())));
+    if (played.sign.scenes.empty() || played.show.scenes.size() != currentShow().scenes.size())
+        return;
+    m_playing = signAt(played.sign, showSeconds(QDateTime::currentDateTime()));
+    const SignProgram program(m_playing);
+    // Scenes not due now are not played: the current one may be among them.
+    m_player->play(program, m_playing.scenes.size() == played.sign.scenes.size()
+                                ? program.sceneStart(std::size_t(m_editor->current()))
+                                : 0);
+}
+
+void ShowWindow::followClock()
+{
+    if (!isVisible() || !followsClock(model().sign))
+        return;
+    SignShow now = signAt(model().sign, showSeconds(QDateTime::currentDateTime()));
+    if (now == m_playing)
+        return;
+    m_playing = std::move(now);
+    const SignProgram program(m_playing);
+    m_player->play(program, std::min(m_player->step(), program.size() - 1));
 }
 
 void ShowWindow::showWarnings()
@@ -254,5 +278,5 @@ void ShowWindow::burn()
 void ShowWindow::startBurning()
 {
     m_burnWaiting = false;
-    m_burner.burn(this, signShow(model().show, model().columns));
+    m_burner.burn(this, model().sign);
 }

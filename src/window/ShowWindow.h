@@ -13,6 +13,7 @@ class SceneEditor;
 class StatusLine;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 // Composes a sign show of scenes and plays it on the LEDs as it is edited;
 // opens and saves show files, saves the show as a GIF, and burns it. The
@@ -52,6 +53,8 @@ private:
     void edited();
     void modelled();
     void playCurrent();
+    // Plays what the sign would play now, once fields or the time of day change it.
+    void followClock();
     void showWarnings();
 
     void openFile();
@@ -81,6 +84,8 @@ private:
     QPushButton *m_save;
     QPushButton *m_saveAs;
     LedPlayer *m_player;
+    SignShow m_playing; // as the preview plays it, its fields filled in
+    QTimer *m_clock;
     QPushButton *m_burn;
     SceneEditor *m_editor;
     StatusLine *m_status;

@@ -1,9 +1,9 @@
 // Runs a compiled sketch on a simulated ATmega2560 at 16 MHz and prints the
 // frames it scans out onto the matrix, equal neighbours merged:
 //   board-probe SKETCH.elf FRAMES
-//   board-probe --image FLASH.bin FRAMES [--eeprom FILE]
+//   board-probe --image FLASH.bin FRAMES [--eeprom FILE] [--clock TIME]
 //   board-probe --board FLASH_OUT FRAMES [--flash-in FLASH.bin] [--drop to|from COMMAND N]
-//                                        [--eeprom FILE [--cut-after N]]
+//                                        [--eeprom FILE [--cut-after N]] [--clock TIME]
 // --image runs a raw flash image loaded at address 0, with no bootloader.
 // --board is a virtual Arduino Mega 2560: its stk500v2 bootloader listens on
 // a pseudo-terminal for an uploader, and the frames are those of the program
@@ -14,7 +14,9 @@
 // FRAMES 0 ends the run as soon as the uploaded program starts.
 // --eeprom is the EEPROM, read at power-on when FILE exists and written when
 // the run ends; --cut-after cuts the power, ending the run early, once the
-// program has changed N bytes of it.
+// program has changed N bytes of it. --clock puts a clock module (a DS1338,
+// whose time registers are a DS3231's) on the I2C pins, set to TIME,
+// YYYY-MM-DD HH:MM:SS.
 // Output, one item a line:
 //   pty PATH              (--board only, first) the serial port to upload to
 //   period MICROSECONDS lit MICROSECONDS start MICROSECONDS
@@ -23,18 +25,26 @@
 //                         the next write of PORTA, and time to the first frame
 //   stack BYTES           (ELF only) the deepest the stack reached
 //   run COUNT WORD0 ... WORD63   (hexadecimal column words)
-//   pages COUNT           (--board only, last) the program-flash messages the
+//   light FRAME MICROSECONDS     from frame FRAME on (counted from 0), its
+//                         first column is lit this long
+//   pages COUNT           (--board only) the program-flash messages the
 //                         bootloader took
+//   clock TIME            (--clock only, last) the module's time at the end
 // Exit status 1 when the sketch does not scan frames as expected or, with
 // --board, none is uploaded within 60 s.
 
 #include <avr_eeprom.h>
 #include <avr_ioport.h>
+#include <avr_twi.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
 #include <sim_elf.h>
 #include <sim_hex.h>
 #include <sim_irq.h>
+// The part's header, unlike the library's own, declares no C linkage.
+extern "C" {
+#include <parts/ds1338_virt.h>
+}
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -85,6 +95,13 @@ struct Run
     long count;
 };
 
+// From frame on, the first column of each is lit for microseconds.
+struct Light
+{
+    long frame;
+    long microseconds;
+};
+
 // Follows the port writes: PORTC selects a column, then PORTB and PORTA give
 // its high and low byte. Later writes until the next PORTC only blank it.
 struct Scanner
@@ -97,6 +114,7 @@ struct Scanner
     std::uint16_t high = 0;
     Frame frame{};
     std::vector<Run> runs;
+    std::vector<Light> lights;
     long frames = 0;
     avr_cycle_count_t scanStart = 0;
     avr_cycle_count_t firstFrameEnd = 0;
@@ -130,6 +148,9 @@ struct Scanner
             if (litSince != 0) {
                 litCycles += avr->cycle - litSince;
                 ++litColumns;
+                const long microseconds = long((avr->cycle - litSince) * 1000000 / kClock);
+                if (column == 0 && (lights.empty() || lights.back().microseconds != microseconds))
+                    lights.push_back({frames, microseconds});
                 litSince = 0;
             }
             return;
@@ -267,6 +288,8 @@ void printRuns(const Scanner &scanner)
             std::printf(" %x", word);
         std::printf("\n");
     }
+    for (const Light &light : scanner.lights)
+        std::printf("light %ld %ld\n", light.frame, light.microseconds);
 }
 
 // Bytes below the top of SRAM written since the fill, down to the end of the
@@ -692,13 +715,59 @@ private:
     std::vector<std::uint8_t> last_ = std::vector<std::uint8_t>(kBytes, 0xFF);
 };
 
-int runImage(const char *path, long wanted, EepromFile eeprom)
+// A clock module on the I2C pins, set to a time given as "YYYY-MM-DD HH:MM:SS";
+// none when not given. Its time is printed when the board stops.
+class ClockModule
+{
+public:
+    explicit ClockModule(const char *time) : time_(time) {}
+
+    bool attach(avr_t *avr)
+    {
+        if (!time_)
+            return true;
+        int year, month, day, hour, minute, second;
+        if (std::sscanf(time_, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) !=
+            6) {
+            std::fprintf(stderr, "%s: no time\n", time_);
+            return false;
+        }
+        quietly(stdout, [&] { ds1338_virt_init(avr, &module_); });
+        ds1338_virt_attach_twi(&module_, AVR_IOCTL_TWI_GETIRQ(0));
+        const auto bcd = [](int value) { return std::uint8_t(value / 10 << 4 | value % 10); };
+        const std::uint8_t registers[] = {bcd(second), bcd(minute), bcd(hour),      1,
+                                          bcd(day),    bcd(month),  bcd(year % 100)};
+        std::memcpy(module_.nvram, registers, sizeof registers);
+        // Its square wave on, so that the part does not say each second that it is off.
+        module_.nvram[DS1338_VIRT_CONTROL] = 1 << DS1338_VIRT_SQWE;
+        attached_ = true;
+        return true;
+    }
+    void print() const
+    {
+        if (!attached_)
+            return;
+        const auto value = [this](int at, std::uint8_t mask) {
+            const int bcd = module_.nvram[at] & mask;
+            return (bcd >> 4) * 10 + (bcd & 0x0F);
+        };
+        std::printf("clock 20%02d-%02d-%02d %02d:%02d:%02d\n", value(6, 0xFF), value(5, 0x1F),
+                    value(4, 0x3F), value(2, 0x3F), value(1, 0x7F), value(0, 0x7F));
+    }
+
+private:
+    const char *time_;
+    ds1338_virt_t module_{};
+    bool attached_ = false;
+};
+
+int runImage(const char *path, long wanted, EepromFile eeprom, ClockModule clock)
 {
     std::vector<std::uint8_t> image;
     if (!readFlashImage(path, image))
         return 1;
     avr_t *avr = megaHolding(image);
-    if (!avr || !eeprom.load(avr))
+    if (!avr || !eeprom.load(avr) || !clock.attach(avr))
         return 1;
 
     Scanner scanner;
@@ -706,11 +775,12 @@ int runImage(const char *path, long wanted, EepromFile eeprom)
         return 1;
     printPeriod(scanner);
     printRuns(scanner);
+    clock.print();
     return 0;
 }
 
 int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toBoard,
-             Dropper fromBoard, EepromFile eeprom, long cutAfter)
+             Dropper fromBoard, EepromFile eeprom, long cutAfter, ClockModule clock)
 {
     std::vector<std::uint8_t> preload;
     if (flashIn && !readFlashImage(flashIn, preload))
@@ -718,7 +788,7 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toB
     avr_t *avr = megaHolding(preload);
     if (!avr)
         return 1;
-    if (!loadBootloader(avr) || !eeprom.load(avr))
+    if (!loadBootloader(avr) || !eeprom.load(avr) || !clock.attach(avr))
         return 1;
     avr->reset_pc = kBootStart;
     avr->pc = kBootStart;
@@ -766,6 +836,7 @@ int runBoard(const char *flashOut, long wanted, const char *flashIn, Dropper toB
     printPeriod(scanner);
     printRuns(scanner);
     std::printf("pages %ld\n", serial.pages());
+    clock.print();
     return 0;
 }
 
@@ -776,23 +847,23 @@ int main(int argc, char *argv[])
     const auto usage = [argv] {
         std::fprintf(stderr,
                      "usage: %s SKETCH.elf FRAMES\n"
-                     "       %s --image FLASH.bin FRAMES [--eeprom FILE]\n"
+                     "       %s --image FLASH.bin FRAMES [--eeprom FILE] [--clock TIME]\n"
                      "       %s --board FLASH_OUT FRAMES [--flash-in FLASH.bin]"
-                     " [--drop to|from COMMAND N] [--eeprom FILE [--cut-after N]]\n",
+                     " [--drop to|from COMMAND N] [--eeprom FILE [--cut-after N]]"
+                     " [--clock TIME]\n"
+                     "TIME: a clock module on the I2C pins, set to YYYY-MM-DD HH:MM:SS\n",
                      argv[0], argv[0], argv[0]);
         return 2;
     };
     avr_global_logger_set(logToStderr);
     if (argc == 3)
         return runElf(argv[1], std::strtol(argv[2], nullptr, 10));
-    if (argc == 4 && std::strcmp(argv[1], "--image") == 0)
-        return runImage(argv[2], std::strtol(argv[3], nullptr, 10), EepromFile(nullptr));
-    if (argc == 6 && std::strcmp(argv[1], "--image") == 0 && std::strcmp(argv[4], "--eeprom") == 0)
-        return runImage(argv[2], std::strtol(argv[3], nullptr, 10), EepromFile(argv[5]));
-    if (argc < 4 || std::strcmp(argv[1], "--board") != 0)
+    const bool image = argc >= 4 && std::strcmp(argv[1], "--image") == 0;
+    if (!image && (argc < 4 || std::strcmp(argv[1], "--board") != 0))
         return usage();
     const char *flashIn = nullptr;
     const char *eeprom = nullptr;
+    const char *clock = nullptr;
     long cutAfter = 0;
     Dropper toBoard;
     Dropper fromBoard;
@@ -801,6 +872,8 @@ int main(int argc, char *argv[])
             flashIn = argv[++i];
         } else if (std::strcmp(argv[i], "--eeprom") == 0 && i + 1 < argc) {
             eeprom = argv[++i];
+        } else if (std::strcmp(argv[i], "--clock") == 0 && i + 1 < argc) {
+            clock = argv[++i];
         } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 1 < argc) {
             cutAfter = std::strtol(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--drop") == 0 && i + 3 < argc) {
@@ -812,6 +885,10 @@ int main(int argc, char *argv[])
             return usage();
         }
     }
+    if (image)
+        return flashIn || cutAfter ? usage()
+                                   : runImage(argv[2], std::strtol(argv[3], nullptr, 10),
+                                              EepromFile(eeprom), ClockModule(clock));
     return runBoard(argv[2], std::strtol(argv[3], nullptr, 10), flashIn, toBoard, fromBoard,
-                    EepromFile(eeprom), cutAfter);
+                    EepromFile(eeprom), cutAfter, ClockModule(clock));
 }

@@ -54,11 +54,19 @@ int staticSram(const QString &elf)
     return bytes;
 }
 
+// What a run printed but the lit times, which these tests measure as a mean.
+QStringList withoutLights(QStringList lines)
+{
+    lines.removeIf([](const QString &line) { return line.startsWith(u"light "); });
+    return lines;
+}
+
 // What the simulated board printed of the program in elf over scans scans.
 QStringList probe(const QString &elf, long scans)
 {
-    return QString::fromLatin1(output(QStringLiteral(PROBE_PATH), {elf, QString::number(scans)}))
-        .split(u'\n', Qt::SkipEmptyParts);
+    return withoutLights(
+        QString::fromLatin1(output(QStringLiteral(PROBE_PATH), {elf, QString::number(scans)}))
+            .split(u'\n', Qt::SkipEmptyParts));
 }
 
 // The same for a flash image, the player and its show.
@@ -69,10 +77,10 @@ QStringList probeImage(const QByteArray &image, long scans)
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         return {};
     file.close();
-    return QString::fromLatin1(
-               output(QStringLiteral(PROBE_PATH),
-                      {QStringLiteral("--image"), file.fileName(), QString::number(scans)}))
-        .split(u'\n', Qt::SkipEmptyParts);
+    return withoutLights(QString::fromLatin1(output(QStringLiteral(PROBE_PATH),
+                                                    {QStringLiteral("--image"), file.fileName(),
+                                                     QString::number(scans)}))
+                             .split(u'\n', Qt::SkipEmptyParts));
 }
 
 double period(const QStringList &lines)

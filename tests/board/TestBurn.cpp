@@ -44,11 +44,14 @@ QByteArray sealed(QByteArray image, quint8 brightness = 8)
     show_scene scene{};
     scene.columns = kData / 2;
     scene.width = quint32(pages - kData / kPage) * kPage / 2;
-    std::memcpy(header.data(), &scene, sizeof scene);
+    const show_times times{};
+    std::memcpy(header.data(), &times, sizeof times);
+    std::memcpy(header.data() + sizeof times, &scene, sizeof scene);
     for (int page = kData / kPage; page < pages; page += SHOW_BLOCK_PAGES) {
         const int size = std::min(SHOW_BLOCK_PAGES, pages - page) * kPage;
         const quint32 crc = crc32(image.constData() + page * kPage, size);
-        std::memcpy(header.data() + sizeof scene + (page - kData / kPage) / SHOW_BLOCK_PAGES * 4,
+        std::memcpy(header.data() + sizeof times + sizeof scene +
+                        (page - kData / kPage) / SHOW_BLOCK_PAGES * 4,
                     &crc, 4);
     }
     image.replace(kHeader, header.size(), header);
@@ -197,7 +200,7 @@ void TestBurn::pagesToWrite_data()
     QByteArray brokenCheck = burnt;
     brokenCheck[SHOW_ROOT_ADDRESS + offsetof(show_root, check)] ^= 1;
     QByteArray brokenTable = burnt;
-    brokenTable[kHeader + sizeof(show_scene)] ^= 1;
+    brokenTable[kHeader + sizeof(show_times) + sizeof(show_scene)] ^= 1;
 
     QTest::newRow("same image") << burnt << six << kNothingToWrite;
     // Another writer stopped part way would leave these same tables over old columns.

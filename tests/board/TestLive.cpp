@@ -239,7 +239,7 @@ void TestLive::wrongMessagesChangeNothing()
     QByteArray damaged = liveFrame({1, LIVE_SHOW, show});
     damaged[40] = char(damaged[40] ^ 0x10);
     QByteArray reaching = show;
-    reaching[4 + offsetof(show_scene, width)] = char(0x7f);
+    reaching[sizeof(live_show_head) + offsetof(show_scene, width)] = char(0x7f);
     const QByteArray tooLong = liveFrame({4, LIVE_SHOW, QByteArray(kLiveShowBytes + 1, 0)});
     const struct
     {

@@ -12,7 +12,7 @@ class VirtualBoard
 public:
     // The port to upload to, or empty when the board did not start; holding:
     // what the board's flash holds before; options: the probe's further ones
-    // (--drop, --eeprom, --cut-after).
+    // (--drop, --eeprom, --cut-after, --clock).
     QString start(long scans, const QByteArray &holding = {}, const QStringList &options = {})
     {
         QStringList arguments{QStringLiteral("--board"), flashPath(), QString::number(scans)};
@@ -38,6 +38,8 @@ public:
             QString::fromLatin1(m_probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         return true;
     }
+    // Everything it printed, once it finished.
+    const QStringList &output() const { return m_output; }
     // The run lines the player scanned out, once it stopped; empty when the board failed.
     QStringList runs()
     {

@@ -778,9 +778,9 @@ void TestCommandLine::chineseThroughout()
     // the layouts and faces as typed, and names of things.
     text.remove(QStringLiteral(CLI_PATH)).remove(QStringLiteral("marquee-sketch-cli"));
     text.remove(QRegularExpression(QStringLiteral("--?[a-z][a-z-]*|/dev/\\S+")));
-    const QStringList kept{"TEXT", "PATH",    "FACE", "LAYOUT", "PORT", "code", "file",  "ming",
-                           "kai",  "Arduino", "Mega", "Intel",  "HEX",  "GIF",  "JSON",  "UTF",
-                           "CP",   "LED",     "USB",  "SRAM",   "Ctrl", "kill", "EEPROM"};
+    const QStringList kept{"TEXT", "PATH",    "FACE", "LAYOUT", "PORT", "code", "file",   "ming",
+                           "kai",  "Arduino", "Mega", "Intel",  "HEX",  "GIF",  "JSON",   "UTF",
+                           "CP",   "LED",     "USB",  "SRAM",   "Ctrl", "kill", "EEPROM", "TIME"};
     QRegularExpressionMatchIterator words =
         QRegularExpression(QStringLiteral("[A-Za-z]{2,}")).globalMatch(text);
     while (words.hasNext()) {

@@ -62,8 +62,8 @@ void TestShowFile::refused_data()
         << QByteArray(R"({"speed": 2, "scenes": [{"text": "a", "effect": "pages"}]})")
         << "there is no field \"speed\"";
     QTest::newRow("later version")
-        << QByteArray(R"({"show": 2, "scenes": [{"text": "a", "effect": "pages"}]})")
-        << "show must be a whole number from 1 to 1";
+        << QByteArray(R"({"show": 3, "scenes": [{"text": "a", "effect": "pages"}]})")
+        << "show must be a whole number from 1 to 2";
     // The window's text box would cut it at the first edit.
     QTest::newRow("text past a text box")
         << QByteArray(R"({"scenes": [{"text": "a", "effect": "pages"}, {"text": ")" +
