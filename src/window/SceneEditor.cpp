@@ -147,7 +147,9 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
     m_repeat->setSuffix(QStringLiteral(" 次"));
     m_timed = named<QCheckBox>("timed", QStringLiteral("只在"));
     m_from = timeEdit("from");
+    m_from->setTime(QTime(8, 0));
     m_to = timeEdit("to");
+    m_to->setTime(QTime(17, 0));
     for (int day = 0; day < 7; ++day)
         m_days.push_back(
             named<QCheckBox>(QStringLiteral("day%1").arg(day + 1).toLatin1(), weekdayNames()[day]));
@@ -371,16 +373,14 @@ void SceneEditor::fillEditors()
     m_off->setValue(scene.off);
     m_off->setEnabled(scene.effect == Effect::Blink);
     m_repeat->setValue(scene.repeat);
-    const bool timed =
-        scene.from != scene.to || (m_timed->isChecked() && m_from->time() == m_to->time());
-    m_timed->setChecked(timed);
+    // Times typed before 只在 is checked, or equal ones, stay in their boxes.
     if (scene.from != scene.to) {
         m_from->setTime(timeOf(scene.from));
         m_to->setTime(timeOf(scene.to));
-    } else if (!timed) {
-        m_from->setTime(QTime(8, 0));
-        m_to->setTime(QTime(17, 0));
     }
+    const bool timed =
+        scene.from != scene.to || (m_timed->isChecked() && m_from->time() == m_to->time());
+    m_timed->setChecked(timed);
     m_from->setEnabled(timed);
     m_to->setEnabled(timed);
     for (int day = 0; day < 7; ++day)

@@ -76,7 +76,8 @@ Show oneScene(const QString &text)
 {
     Show show;
     show.font.name = kFaceMing;
-    show.scenes = {{text, Effect::Pages, 10}};
+    // A page held longer than a run lasts: a long scene's first page stays.
+    show.scenes = {{text, Effect::Pages, 400}};
     return show;
 }
 
@@ -98,6 +99,7 @@ private slots:
     void byTheTimeOfDay();
     void setByThePc_data();
     void setByThePc();
+    void liveShowWithFields();
 };
 
 void TestClock::fieldsAsThePcDrawsThem_data()
@@ -112,6 +114,9 @@ void TestClock::fieldsAsThePcDrawsThem_data()
                                  << QStringLiteral("2028-02-28 23:59:59");
     QTest::newRow("a countdown reaching 0")
         << QStringLiteral("到{倒數 2027-01-17}天") << QStringLiteral("2027-01-16 23:59:59");
+    QTest::newRow("in a 6,000-character scene")
+        << QStringLiteral("{時:分:秒}") + QStringLiteral("遠").repeated(5992)
+        << QStringLiteral("2026-12-13 09:59:59");
     QTest::newRow("no clock: the placeholder") << QStringLiteral("{月/日}{星期}") << QString();
 }
 
@@ -226,6 +231,25 @@ void TestClock::setByThePc()
     const qint64 set = secondsOf(module);
     const qint64 end = showSeconds(QDateTime::currentDateTime());
     QVERIFY2(std::abs(set - end) <= 2, qPrintable(module));
+}
+
+// A live show's fields are filled in from the clock its sender set.
+void TestClock::liveShowWithFields()
+{
+    const SignShow sign = signOf(oneScene(QStringLiteral("{時:分}{星期}")));
+    VirtualBoard board;
+    const QString port = board.start(
+        long(4 / kScanSeconds), burntImage(showImage(signOf(oneScene(QStringLiteral("燒錄"))))));
+    QVERIFY(!port.isEmpty());
+    const quint32 sent = showSeconds(QDateTime::currentDateTime());
+    QCOMPARE(sendLive(port, LIVE_SHOW, liveShowPayload(sign)).failure, LiveFailure::None);
+    const QStringList frames = framesShown(board.runs());
+    const quint32 stopped = showSeconds(QDateTime::currentDateTime());
+    QVERIFY(!frames.isEmpty());
+    QStringList times;
+    for (quint32 t = sent - 1; t <= stopped + 1; ++t)
+        times << frameOf(sceneAt(sign, sign.scenes[0], t));
+    QVERIFY2(times.contains(frames.last()), qPrintable(frames.last()));
 }
 
 QTEST_MAIN(TestClock)

@@ -13,6 +13,7 @@ class TestShowFile : public QObject
 
 private slots:
     void readsExample();
+    void readsTimes();
     void refused_data();
     void refused();
     void readsBackWhatItWrites_data();
@@ -35,6 +36,27 @@ void TestShowFile::readsExample()
     QCOMPARE(show, expected);
 }
 
+// Version 2 adds fields, a timetable and night; version 1 braces stay plain.
+void TestShowFile::readsTimes()
+{
+    Show show;
+    QString error;
+    QVERIFY2(readShow(R"({"show": 2, "night": {"from": "18:00", "to": "07:00", "brightness": 2},
+        "scenes": [{"text": "{時:分} {{a}", "effect": "pages", "from": "22:00", "to": "06:30",
+                    "days": "日一"}]})",
+                      &show, &error),
+             qPrintable(error));
+    QCOMPARE(show.night, (Night{18 * 60, 7 * 60, 2}));
+    const Scene &scene = show.scenes[0];
+    QCOMPARE(scene.text, QStringLiteral("{時:分} {{a}"));
+    QCOMPARE(scene.from, 22 * 60);
+    QCOMPARE(scene.to, 6 * 60 + 30);
+    QCOMPARE(scene.days, 0x41);
+    QVERIFY(readShow(R"({"show": 1, "scenes": [{"text": "{時:分}", "effect": "pages"}]})", &show,
+                     &error));
+    QCOMPARE(show.scenes[0].text, QStringLiteral("{{時:分}"));
+}
+
 void TestShowFile::refused_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -55,6 +77,24 @@ void TestShowFile::refused_data()
         << "brightness must be a whole number from 1 to 8";
     QTest::newRow("scene without text")
         << QByteArray(R"({"scenes": [{"effect": "pages"}]})") << "scene 1: text must be a text";
+    QTest::newRow("no such field")
+        << QByteArray(R"({"show": 2, "scenes": [{"text": "{時}", "effect": "pages"}]})")
+        << "scene 1: {時} is no field";
+    QTest::newRow("no such date")
+        << QByteArray(
+               R"({"show": 2, "scenes": [{"text": "{倒數 2027-02-30}", "effect": "pages"}]})")
+        << "scene 1: {倒數 2027-02-30}: there is no date 2027-02-30";
+    QTest::newRow("a span that never begins")
+        << QByteArray(
+               R"({"scenes": [{"text": "a", "effect": "pages", "from": "08:00", "to": "08:00"}]})")
+        << "scene 1: from and to are the same time";
+    QTest::newRow("no day") << QByteArray(
+                                   R"({"scenes": [{"text": "a", "effect": "pages", "days": ""}]})")
+                            << "scene 1: days names no day";
+    QTest::newRow("times in version 1")
+        << QByteArray(R"({"show": 1, "scenes": [{"text": "a", "effect": "pages", "from": "08:00",
+                         "to": "09:00"}]})")
+        << "scene 1: there is no field \"from\"";
     QTest::newRow("unknown face")
         << QByteArray(R"({"face": "arial", "scenes": [{"text": "a", "effect": "pages"}]})")
         << "there is no face \"arial\"";
@@ -99,6 +139,11 @@ void TestShowFile::readsBackWhatItWrites_data()
     Show longest;
     longest.scenes = {{QString(kTextLimit, u'跑'), Effect::RunLeft, 1, 51, 1}};
     QTest::newRow("the longest text a text box takes") << longest;
+    Show timed;
+    timed.night = {22 * 60, 6 * 60, 1};
+    timed.scenes = {
+        {QStringLiteral("{倒數 2027-01-17} {{"), Effect::Pages, 154, 51, 1, 480, 1050, 0x1F}};
+    QTest::newRow("fields, a timetable and night") << timed;
 }
 
 void TestShowFile::readsBackWhatItWrites()

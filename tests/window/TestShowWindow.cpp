@@ -2,9 +2,10 @@
 // the scene being edited as the model gives it, keeps its show while the
 // program runs, keeps files and remembers them, and asks before losing changes.
 
-#include "generator/GenerationRun.h"
-#include "generator/SignProgram.h"
 #include "common/Messages.h"
+#include "generator/GenerationRun.h"
+#include "generator/SceneFields.h"
+#include "generator/SignProgram.h"
 #include "output/LedPicture.h"
 #include "output/ShowFile.h"
 #include "platform/Clipboard.h"
@@ -28,6 +29,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
 
 #include <gif_lib.h>
 
@@ -152,6 +155,7 @@ private slots:
     void burnRefusals();
     void burnsOneAtATime_data();
     void burnsOneAtATime();
+    void fieldsAndTimes();
 
 private:
     template <typename T> T *control(const char *name) const
@@ -428,9 +432,7 @@ void TestShowWindow::gifDimmedAsPlayed()
     QVERIFY(gif);
     QCOMPARE(DGifSlurp(gif.get()), GIF_OK);
     const int pitch = LedMatrixView::kMinimumPitch;
-    const QPoint centre =
-        ledRect({0, 0, pitch * kSignColumns, pitch * kSignRows}, x, y)
-            .center();
+    const QPoint centre = ledRect({0, 0, pitch * kSignColumns, pitch * kSignRows}, x, y).center();
     const SavedImage &first = gif->SavedImages[0];
     const GifColorType colour =
         gif->SColorMap->Colors[first.RasterBits[centre.y() * first.ImageDesc.Width + centre.x()]];
@@ -630,6 +632,41 @@ void TestShowWindow::burnsOneAtATime()
     emit status->linkActivated(QStringLiteral("#log"));
     QVERIFY2(details.startsWith(QStringLiteral("> ")), qPrintable(details));
 #endif
+}
+
+// A field inserted from the menu plays at the PC's time; a scene whose
+// span is not now leaves the LEDs dark; night is the show's.
+void TestShowWindow::fieldsAndTimes()
+{
+    open();
+    Show show;
+    show.scenes = {{QStringLiteral("現在"), Effect::Pages, 154}};
+    m_window->setShow(show);
+    auto *menu = control<QToolButton>("insertField")->menu();
+    menu->actions().at(0)->trigger();
+    QCOMPARE(m_window->currentShow().scenes[0].text, QStringLiteral("現在{時:分}"));
+    QTRY_VERIFY(m_window->model().show == m_window->currentShow());
+    const SignShow &sign = m_window->model().sign;
+    const LedFrame shown = m_window->findChild<LedMatrixView *>()->frame();
+    const quint32 now = showSeconds(QDateTime::currentDateTime());
+    bool drawn = false;
+    for (const quint32 t : {now - 1, now, now + 1}) {
+        const SceneColumns columns = sceneAt(sign, sign.scenes[0], t);
+        LedFrame frame{};
+        std::copy_n(columns.begin(), std::min<std::size_t>(columns.size(), 64), frame.begin());
+        drawn = drawn || frame == shown;
+    }
+    QVERIFY(drawn);
+
+    const QTime later = QTime::currentTime().addSecs(3 * 3600);
+    control<QTimeEdit>("from")->setTime(later);
+    control<QTimeEdit>("to")->setTime(later.addSecs(3600));
+    control<QCheckBox>("timed")->setChecked(true);
+    QCOMPARE(m_window->currentShow().scenes[0].from, later.hour() * 60 + later.minute());
+    QTRY_COMPARE(m_window->findChild<LedMatrixView *>()->frame(), LedFrame{});
+
+    control<QCheckBox>("night")->setChecked(true);
+    QCOMPARE(m_window->currentShow().night, (Night{18 * 60, 7 * 60, 2}));
 }
 
 QTEST_MAIN(TestShowWindow)
