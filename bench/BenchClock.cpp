@@ -1,9 +1,10 @@
 // The sign's clock on the tests' virtual Mega 2560. Targets: a scene with a
 // running clock field scans within 2 % of the same scene plain; after a live
-// connection sets it, the board's clock is within 1 s of the PC's; a field's
+// connection sets it, the board's clock is within 1 s of the PC's (its second
+// turns late_ms after the PC's, a greeting's round trip included); a field's
 // digits change within 50 ms of the second they belong to. The drift is the
-// player's counting alone, against simulated time: the crystal's own error
-// (±50 ppm) comes on top.
+// player's counting alone, against simulated time, to about ±15 ppm over a
+// minute: the crystal's own error (±50 ppm) comes on top.
 #include "board/LiveShow.h"
 #include "board/PagePlan.h"
 #include "board/ShowImage.h"
@@ -74,7 +75,7 @@ void scanPeriod(benchmark::State &state)
 // Seconds on a page: when each new second shows, against simulated time.
 void secondsShown(benchmark::State &state)
 {
-    constexpr int kSeconds = 20;
+    constexpr int kSeconds = 60;
     for (auto _ : state) {
         const QStringList lines =
             probe(showImage(signOf(QStringLiteral("{時:分:秒}"), Effect::Pages, 154)),
@@ -97,8 +98,18 @@ void secondsShown(benchmark::State &state)
         double late = 0;
         for (std::size_t k = 0; k < changes.size(); ++k)
             late = std::max(late, changes[k] + scan - double(k + 1));
-        const double drift =
-            ((changes.back() - changes.front()) / double(changes.size() - 1) - 1) * 1e6;
+        // The seconds' length by least squares: each change is seen at the end
+        // of a scan, 6.5 ms at the most after it.
+        const double n = double(changes.size());
+        double sumK = 0, sumT = 0, sumKK = 0, sumKT = 0;
+        for (std::size_t k = 0; k < changes.size(); ++k) {
+            sumK += double(k);
+            sumT += changes[k];
+            sumKK += double(k) * double(k);
+            sumKT += double(k) * changes[k];
+        }
+        const double second = (n * sumKT - sumK * sumT) / (n * sumKK - sumK * sumK);
+        const double drift = (second - 1) * 1e6;
         state.counters["changes"] = double(changes.size());
         state.counters["latest_ms"] = late * 1000;
         state.counters["drift_ppm"] = drift;

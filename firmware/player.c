@@ -31,8 +31,8 @@
 #define UART_DIVISOR 16
 /* Columns in the time a stalled frame is given. */
 #define FRAME_TIMEOUT_COLUMNS (LIVE_FRAME_TIMEOUT_MS * 10U)
-/* A DS3231 (or a DS1307 or DS1338: the time registers agree) at 100 kHz;
- * a bus that hangs is given up after about a millisecond a byte. */
+/* A DS3231 clock module at 100 kHz (simavr's DS1338 has the same time
+ * registers); a bus that hangs is given up after about a millisecond a byte. */
 #define RTC_ADDRESS 0x68
 #define TWI_DIVISOR 72
 #define TWI_PATIENCE 4000U
