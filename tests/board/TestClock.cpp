@@ -2,6 +2,7 @@
 // them at the same moment, scenes and dimming by the time of day, a clock
 // module read at power-on and set by the PC.
 
+#include "ProbedRuns.h"
 #include "VirtualBoard.h"
 #include "board/ImageBurn.h"
 #include "board/LiveShow.h"
@@ -11,6 +12,7 @@
 #include "generator/SceneFields.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +95,7 @@ class TestClock : public QObject
     Q_OBJECT
 
 private slots:
+    void everyEffectAsModelled();
     void fieldsAsThePcDrawsThem_data();
     void fieldsAsThePcDrawsThem();
     void byTheTimeOfDay_data();
@@ -101,6 +104,25 @@ private slots:
     void setByThePc();
     void liveShowWithFields();
 };
+
+// A minute in which no field changes: every effect plays scan for scan as
+// the PC models the show at that time, its steps counted from the fields' width.
+void TestClock::everyEffectAsModelled()
+{
+    Show show;
+    show.font.name = kFaceMing;
+    for (const Effect effect : {Effect::Blink, Effect::ScrollUp, Effect::ScrollDown,
+                                Effect::RunLeft, Effect::RunRight, Effect::Pages})
+        show.scenes.push_back({QStringLiteral("現在{時:分}{星期}，距離{倒數 2027-01-17}天"), effect,
+                               2, 3, effect == Effect::Blink ? 2 : 1});
+    const SignShow sign = signOf(show);
+    const QString clock = QStringLiteral("2026-12-13 10:00:00");
+    const ProbedRuns expected = probedRuns(SignProgram(signAt(sign, secondsOf(clock))));
+    QVERIFY(expected.scans * kScanSeconds < 50);
+    QStringList played = probeImage(showImage(sign), expected.scans, clock)
+                             .filter(QRegularExpression(QStringLiteral("^run ")));
+    QCOMPARE(played, expected.lines);
+}
 
 void TestClock::fieldsAsThePcDrawsThem_data()
 {

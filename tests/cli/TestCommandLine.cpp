@@ -117,6 +117,7 @@ private slots:
     void specialOutputsKept_data();
     void specialOutputsKept();
     void windowWithoutDisplay();
+    void gifAtAChosenTime();
     void longShowsBounded_data();
     void longShowsBounded();
     void portsOrdered_data();
@@ -181,6 +182,10 @@ void TestCommandLine::badUsage_data()
     QTest::newRow("stray argument") << QStringList{"hello"} << QStringList{"hello", "--text"};
     QTest::newRow("upload to no port")
         << QStringList{"--upload", ""} << QStringList{"port", "--list-ports"};
+    QTest::newRow("--at without --gif")
+        << QStringList{"--at", "2027-01-17 08:00:00"} << QStringList{"--at", "--gif"};
+    QTest::newRow("--at no time") << QStringList{"--gif", "x.gif", "--at", "2027-02-30 08:00:00"}
+                                  << QStringList{"2027-02-30", "2027-01-17 08:00:00"};
 }
 
 void TestCommandLine::badUsage()
@@ -592,6 +597,26 @@ void TestCommandLine::specialOutputsKept()
 // A show costs what its columns take, however often it repeats: the longest a
 // show file holds runs in a small address space, and a GIF past its bound is
 // refused with nothing written.
+// A GIF of a show with fields comes out the same at the same chosen time.
+void TestCommandLine::gifAtAChosenTime()
+{
+    QTemporaryDir dir;
+    QFile show(dir.filePath(QStringLiteral("show.json")));
+    QVERIFY(show.open(QIODevice::WriteOnly));
+    show.write(R"({"show": 2, "scenes": [{"text": "{時:分}", "effect": "pages", "scans": 20}]})");
+    show.close();
+    QList<QByteArray> gifs;
+    for (const char *at : {"2027-01-17 08:00:00", "2027-01-17 08:00:00", "2027-01-17 09:30:00"}) {
+        const QString gif = dir.filePath(QStringLiteral("show.gif"));
+        QCOMPARE(
+            runCli({"--show", show.fileName(), "-o", "/dev/null", "--gif", gif, "--at", at}).status,
+            0);
+        gifs << readFile(gif);
+    }
+    QCOMPARE(gifs[1], gifs[0]);
+    QVERIFY(gifs[2] != gifs[0]);
+}
+
 void TestCommandLine::longShowsBounded_data()
 {
     QTest::addColumn<int>("scenes"); // each the same text, run left 255 times
