@@ -114,6 +114,15 @@ void LedPlayer::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+void LedPlayer::follow(const SignProgram &program)
+{
+    if (m_index >= program.size())
+        return play(program);
+    m_program = program;
+    m_leds->setLitColour(ledLitColour(program.show().brightness));
+    m_leds->setFrame(m_program.at(m_index).frame);
+}
+
 void LedPlayer::showStep(qint64 index)
 {
     if (index == 0)

@@ -25,12 +25,14 @@ public:
 
     // Plays program from step first on; the whole pass is what a GIF saves.
     void play(const SignProgram &program, qint64 first = 0);
+    // Plays program on from the current step, at its time: the same show with
+    // its fields or times of day moved on.
+    void follow(const SignProgram &program);
     // Puts a button of the owner's among the player's own, before 儲存 GIF.
     void addControl(QWidget *control);
     // The file 儲存 GIF offers: a bare name goes in the folder of the last GIF saved.
     void setGifName(const QString &name) { m_gifName = name; }
     LedMatrixView *leds() const { return m_leds; }
-    qint64 step() const { return m_index; }
 
     // Asks where to save the GIF; an empty answer cancels. A file dialog unless replaced.
     std::function<QString(QWidget *parent, const QString &suggested)> askGifPath;

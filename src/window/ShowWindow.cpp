@@ -148,8 +148,7 @@ void ShowWindow::followClock()
     if (now == m_playing)
         return;
     m_playing = std::move(now);
-    const SignProgram program(m_playing);
-    m_player->play(program, std::min(m_player->step(), program.size() - 1));
+    m_player->follow(SignProgram(m_playing));
 }
 
 void ShowWindow::showWarnings()

@@ -667,6 +667,11 @@ void TestShowWindow::fieldsAndTimes()
 
     control<QCheckBox>("night")->setChecked(true);
     QCOMPARE(m_window->currentShow().night, (Night{18 * 60, 7 * 60, 2}));
+
+    // Seconds ticking on a page of a second do not hold the page back.
+    control<QCheckBox>("timed")->setChecked(false);
+    control<QLineEdit>("sceneText")->setText(QStringLiteral("{時:分:秒}").repeated(3));
+    QTRY_VERIFY_WITH_TIMEOUT(control<QLabel>("phase")->text().contains(u" 2/"), 5000);
 }
 
 QTEST_MAIN(TestShowWindow)
