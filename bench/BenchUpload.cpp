@@ -1,6 +1,6 @@
 // Burns to the tests' virtual Mega 2560, held to real time (its bootloader's
 // clock paced to the wall clock, 9 ms for each page it erases and writes), from
-// the press of 燒錄 until the board has scanned its first frame. Each burn is
+// the press of 燒錄 until the sign plays the show with its clock set. Each burn is
 // set beside its floor: the pages written, each sent and read back at 115200
 // baud and written in 9 ms. Targets: the default text on an erased board within
 // 1.2 times the floor; a 7,000-character show within 1.05 times, and within
@@ -34,14 +34,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Burns image to port; the pages written, or -1 when the burn failed.
+// Burns image to port; the pages written, or -1 when the burn failed or
+// left the sign's clock unset.
 int burn(const QByteArray &image, const QString &port)
 {
     BoardJob job;
     QEventLoop loop;
     int pages = -1;
     QObject::connect(&job, &BoardJob::finished, [&](const BoardResult &result) {
-        if (result.failure == BoardFailure::None)
+        if (result.failure == BoardFailure::None && result.clockSet)
             pages = result.pagesWritten;
         loop.quit();
     });
@@ -76,7 +77,8 @@ double floorSeconds(int pages)
     return pages * (2.0 * 256 * 10 / 115200 + 0.009);
 }
 
-// Times make() and the burn of what it makes, until the board's first frame.
+// Times make() and the burn of what it makes, until the sign plays it with
+// its clock set.
 template <typename Make>
 void timeBurn(benchmark::State &state, Make make, const QByteArray &held = {},
               const QStringList &drop = {})
@@ -86,15 +88,17 @@ void timeBurn(benchmark::State &state, Make make, const QByteArray &held = {},
     double seconds = 0;
     for (auto _ : state) {
         QProcess board;
-        const QString port = startBoard(board, dir, held, drop);
+        const QString port = startBoard(board, dir, held, drop, 5000);
         const auto start = Clock::now();
         pages = burn(make(), port);
-        if (pages < 0 || !board.waitForFinished(60000) || board.exitCode() != 0) {
+        if (pages < 0) {
             state.SkipWithError("the burn failed");
             return;
         }
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
+        board.kill();
+        board.waitForFinished();
     }
     state.counters["pages"] = pages;
     state.counters["floor_s"] = floorSeconds(pages);
