@@ -735,10 +735,7 @@ static void step(int32_t first, int8_t shift)
 /* The show's brightness, or its night's by the calendar. */
 static void dim(void)
 {
-    const uint8_t night =
-        times.night_brightness && calendar.known &&
-        show_within(times.night_from, times.night_to, calendar.hour * 60U + calendar.minute);
-    brightness = night ? times.night_brightness : show_brightness;
+    brightness = show_brightness_at(show_brightness, &times, &calendar);
 }
 
 /* Once a second: the calendar, the brightness, the clock module when it is
@@ -850,14 +847,6 @@ static void play(void)
     }
 }
 
-/* Whether the scene is due now: always, while the clock is not set. */
-static uint8_t due(void)
-{
-    return !calendar.known ||
-           ((scene.days >> calendar.weekday & 1) &&
-            show_within(scene.from, scene.to, calendar.hour * 60U + calendar.minute));
-}
-
 /* The live show when there is one, else the burnt one: scene by scene, those
  * due now; dark for a moment when none is. */
 static void play_show(void)
@@ -877,7 +866,7 @@ static void play_show(void)
             memcpy(&scene, live + sizeof *head + n * sizeof scene, sizeof scene);
         else
             read_far(&scene, root.header + sizeof times + (uint32_t)n * sizeof scene, sizeof scene);
-        if (!due())
+        if (!show_due(scene.days, scene.from, scene.to, &calendar))
             continue;
         played = 1;
         /* A scene with fields measured before its steps are counted. */

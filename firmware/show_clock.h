@@ -160,6 +160,26 @@ static inline void show_calendar_at(uint32_t now, struct show_calendar *c)
     c->mday = (uint8_t)(day + 1);
 }
 
+/* Whether a scene for days, from .. to is due at c: always, while the clock
+ * is not set. */
+static inline uint8_t show_due(uint8_t days, uint16_t from, uint16_t to,
+                               const struct show_calendar *c)
+{
+    return !c->known || ((days >> c->weekday & 1) &&
+                         show_within(from, to, (uint16_t)(c->hour * 60U + c->minute)));
+}
+
+/* The brightness at c: the night's within its span, once the clock is set. */
+static inline uint8_t show_brightness_at(uint8_t brightness, const struct show_times *times,
+                                         const struct show_calendar *c)
+{
+    return times->night_brightness && c->known &&
+                   show_within(times->night_from, times->night_to,
+                               (uint16_t)(c->hour * 60U + c->minute))
+               ? times->night_brightness
+               : brightness;
+}
+
 /* The glyphs field shows at the time c, into out (at most SHOW_FIELD_GLYPHS);
  * their count. Unknown time: dashes for its digits (--:--, --/--, - for a
  * weekday, -- for a countdown), never a time that may be wrong. */

@@ -92,6 +92,7 @@ PackedShow packedShow(const SignShow &show, quint32 base)
         distinct.begin(), distinct.end(),
         [](const SceneColumns *a, const SceneColumns *b) { return a->size() < b->size(); });
     PackedShow packed;
+    packed.times = showTimes(show.night);
     for (const SceneColumns *columns : distinct) {
         offsets[*columns] = base + quint32(packed.data.size());
         for (const quint16 word : *columns)
@@ -108,9 +109,6 @@ PackedShow packedShow(const SignShow &show, quint32 base)
         for (const SceneColumns &glyph : show.glyphs)
             append(packed.data, entry(glyph));
     }
-    packed.times.night_from = quint16(show.night.from);
-    packed.times.night_to = quint16(show.night.to);
-    packed.times.night_brightness = quint8(show.night.brightness);
     for (const SignScene &scene : show.scenes) {
         show_scene s{};
         s.width = quint32(scene.columns.size());

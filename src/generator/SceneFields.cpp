@@ -100,12 +100,6 @@ std::vector<TextPiece> textPieces(const QString &text, QString *error)
     return pieces;
 }
 
-bool hasFields(const QString &text)
-{
-    const std::vector<TextPiece> pieces = textPieces(text);
-    return pieces.size() > 1 || pieces.front().field != Field::Text;
-}
-
 QString shownText(const std::vector<TextPiece> &pieces, const show_calendar &c)
 {
     static const QString glyphs = QString::fromUtf8(SHOW_GLYPH_TEXT);

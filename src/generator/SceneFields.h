@@ -35,7 +35,6 @@ struct TextPiece
 // program does not know stays text, and error (when given) says what is
 // wrong with the first one.
 std::vector<TextPiece> textPieces(const QString &text, QString *error = nullptr);
-bool hasFields(const QString &text);
 // What pieces show at the time c, as text: runs and fields' glyphs.
 QString shownText(const std::vector<TextPiece> &pieces, const show_calendar &c);
 // A plain text as a scene's text: its braces doubled.

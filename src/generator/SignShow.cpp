@@ -57,9 +57,10 @@ SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
                                                scene.from,
                                                scene.to,
                                                scene.days});
-        if (!hasFields(scene.text))
+        const std::vector<TextPiece> pieces = textPieces(scene.text);
+        if (pieces.size() == 1 && pieces.front().field == Field::Text)
             continue;
-        for (const TextPiece &piece : textPieces(scene.text))
+        for (const TextPiece &piece : pieces)
             signed_.pieces.push_back(
                 {quint8(piece.field),
                  piece.field == Field::Text ? sampleRun(piece.text, canvas) : SceneColumns(),
@@ -69,6 +70,15 @@ SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns)
                 sign.glyphs.push_back(sampleRun(glyph, canvas));
     }
     return sign;
+}
+
+show_times showTimes(const Night &night)
+{
+    show_times times{};
+    times.night_from = quint16(night.from);
+    times.night_to = quint16(night.to);
+    times.night_brightness = quint8(night.brightness);
+    return times;
 }
 
 SceneColumns sceneAt(const SignShow &show, const SignScene &scene, quint32 now)
@@ -96,17 +106,11 @@ SignShow signAt(const SignShow &show, quint32 now)
 {
     show_calendar calendar{};
     show_calendar_at(now, &calendar);
-    const int minute = calendar.hour * 60 + calendar.minute;
+    const show_times night = showTimes(show.night);
     SignShow at;
-    at.brightness =
-        calendar.known && show.night.brightness &&
-                show_within(quint16(show.night.from), quint16(show.night.to), quint16(minute))
-            ? show.night.brightness
-            : show.brightness;
+    at.brightness = show_brightness_at(quint8(show.brightness), &night, &calendar);
     for (const SignScene &scene : show.scenes) {
-        if (calendar.known &&
-            (!(scene.days >> calendar.weekday & 1) ||
-             !show_within(quint16(scene.from), quint16(scene.to), quint16(minute))))
+        if (!show_due(quint8(scene.days), quint16(scene.from), quint16(scene.to), &calendar))
             continue;
         SignScene &due = at.scenes.emplace_back(scene);
         if (due.pieces.empty())

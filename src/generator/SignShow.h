@@ -49,6 +49,9 @@ SignShow signClassic(const SketchData &data);
 // fields drawn in its font.
 SignShow signShow(const Show &show, const std::vector<SceneColumns> &columns);
 
+// A night as the player reads it, with no glyph table.
+show_times showTimes(const Night &night);
+
 // A scene with pieces as the sign shows it at now (show_clock.h's seconds).
 SceneColumns sceneAt(const SignShow &show, const SignScene &scene, quint32 now);
 

@@ -205,10 +205,12 @@ SceneEditor::SceneEditor(QWidget *parent) : QWidget(parent)
                                      m_nightBrightness->value()}
                              : Night{};
         });
-        for (QWidget *widget :
-             std::initializer_list<QWidget *>{m_nightFrom, m_nightTo, m_nightBrightness})
-            widget->setEnabled(m_night->isChecked());
     };
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_nightFrom, m_nightTo, m_nightBrightness}) {
+        widget->setEnabled(false);
+        connect(m_night, &QCheckBox::toggled, widget, &QWidget::setEnabled);
+    }
     connect(m_night, &QCheckBox::toggled, this, night);
     connect(m_nightFrom, &QTimeEdit::timeChanged, this, night);
     connect(m_nightTo, &QTimeEdit::timeChanged, this, night);
@@ -304,9 +306,6 @@ void SceneEditor::setShow(const Show &show)
     m_nightFrom->setTime(timeOf(show.night.brightness ? show.night.from : 18 * 60));
     m_nightTo->setTime(timeOf(show.night.brightness ? show.night.to : 7 * 60));
     m_nightBrightness->setValue(show.night.brightness ? show.night.brightness : 2);
-    for (QWidget *widget :
-         std::initializer_list<QWidget *>{m_nightFrom, m_nightTo, m_nightBrightness})
-        widget->setEnabled(m_night->isChecked());
     m_filling = false;
     fillList();
     select(0);
